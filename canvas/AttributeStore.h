@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The text attributes of one canvas object, packed into a single allocation:
+// records of (key id, UTF-8 length, UTF-8 bytes). Key ids index the drawing's
+// interned key table. Plans reach 100,000 objects with some 30 attributes each,
+// so a QHash of QStrings per object would cost several times the memory.
+class AttributeStore
+{
+public:
+    // Reserved id for the object's caption, which lives in the same block.
+    static constexpr quint16 CaptionKey = 0xffff;
+
+    bool contains(quint16 key) const;
+    QString value(quint16 key) const;            // empty when absent
+    QByteArray utf8Value(quint16 key) const;     // empty when absent
+    // Setting the empty text removes the record, so contains() is then false.
+    void setValue(quint16 key, QStringView value);
+    void setUtf8Value(quint16 key, const char *utf8, qsizetype length);
+
+    // Visits every record in storage order: f(quint16 key, const char *utf8, qsizetype length).
+    template<typename F>
+    void forEach(F &&f) const;
+
+    int size() const;          // number of records
+    qsizetype byteSize() const { return m_data.size(); }
+    void squeeze() { m_data.squeeze(); }
+
+private:
+    // Finds the record for key; returns the offset of its header or -1, and
+    // the offset/length of its value.
+    qsizetype find(quint16 key, qsizetype *valueOffset, qsizetype *valueLength) const;
+
+    // The file reader assembles whole blocks and hands them over in one go.
+    friend class DrawingFileReader;
+
+    QByteArray m_data;
+};
+
+// Record layout: 2 bytes key (little endian), then the value length as a
+// LEB128 varint, then the value bytes.
+namespace AttributeStoreDetail {
+inline qsizetype readVarint(const char *p, qsizetype *length)
+{
+    quint64 v = 0;
+    int shift = 0;
+    qsizetype i = 0;
+    for (;;) {
+        const auto b = static_cast<unsigned char>(p[i++]);
+        v |= quint64(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            break;
+        shift += 7;
+    }
+    *length = qsizetype(v);
+    return i;
+}
+}
+
+template<typename F>
+void AttributeStore::forEach(F &&f) const
+{
+    const char *p = m_data.constData();
+    const qsizetype n = m_data.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        const quint16 key = quint16(static_cast<unsigned char>(p[pos]) | (static_cast<unsigned char>(p[pos + 1]) << 8));
+        pos += 2;
+        qsizetype len = 0;
+        pos += AttributeStoreDetail::readVarint(p + pos, &len);
+        f(key, p + pos, len);
+        pos += len;
+    }
+}

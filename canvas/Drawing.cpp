@@ -1,0 +1,457 @@
+#include "canvas/Drawing.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+qint32 clampToInt32(qint64 v)
+{
+    return qint32(qBound(qint64(std::numeric_limits<qint32>::min()), v, qint64(std::numeric_limits<qint32>::max())));
+}
+
+// A QString over the caller's characters, without copying them, for hash
+// lookups that must not allocate.
+QString borrowed(QStringView s)
+{
+    return QString::fromRawData(s.data(), s.size());
+}
+
+} // namespace
+
+bool ViewSettings::operator==(const ViewSettings &o) const
+{
+    return viewMode == o.viewMode && viewWidth == o.viewWidth && viewHeight == o.viewHeight
+        && baseWidth == o.baseWidth && baseHeight == o.baseHeight
+        && scrollX == o.scrollX && scrollY == o.scrollY
+        && originX == o.originX && originY == o.originY
+        && extentX == o.extentX && extentY == o.extentY;
+}
+
+// Both corners belong to the rectangle: an object from (0,0) to (10,5) covers
+// x 0..10 and y 0..5, so rect() is QRect(QPoint(0,0), QPoint(10,5)) with
+// right() == 10, bottom() == 5 (width 11, height 6).
+QRect Drawing::Object::rect() const
+{
+    return QRect(QPoint(qMin(x1, x2), qMin(y1, y2)), QPoint(qMax(x1, x2), qMax(y1, y2)));
+}
+
+Drawing::Drawing() = default;
+
+// --- objects ---------------------------------------------------------------
+
+int Drawing::indexOfHandle(Handle h) const
+{
+    if (h <= 0)
+        return -1;
+    const int hint = m_currentCache;
+    if (hint >= 0 && hint < count() && m_objects[size_t(hint)].handle == h)
+        return hint;
+    const auto it = std::lower_bound(m_objects.begin(), m_objects.end(), h,
+                                     [](const Object &o, Handle v) { return o.handle < v; });
+    if (it == m_objects.end() || it->handle != h)
+        return -1;
+    return int(it - m_objects.begin());
+}
+
+Drawing::Handle Drawing::addObject(qint16 kind, int x1, int y1, int x2, int y2)
+{
+    if (m_nextHandle <= 0 || m_nextHandle == std::numeric_limits<Handle>::max())
+        return 0;   // every handle has been used
+
+    Object o;
+    o.handle = m_nextHandle++;
+    o.kind = kind;
+    o.x1 = x1;
+    o.y1 = y1;
+    o.x2 = x2;
+    o.y2 = y2;
+    m_objects.push_back(std::move(o));
+
+    const Handle h = m_objects.back().handle;
+    if (kind == Picture && !m_pendingPicture.isEmpty()) {
+        m_pictures.insert(h, m_pendingPicture);
+        m_pendingPicture = QByteArray();
+    }
+    m_current = h;
+    m_currentCache = count() - 1;
+    return h;
+}
+
+bool Drawing::deleteObject(Handle h)
+{
+    const int index = indexOfHandle(h);
+    if (index < 0)
+        return false;
+    if (m_objects[size_t(index)].selected)
+        --m_selectedCount;
+    m_pictures.remove(h);
+    m_objects.erase(m_objects.begin() + index);
+    m_currentCache = -1;
+    return true;
+}
+
+// --- current object ----------------------------------------------------------
+
+Drawing::Object *Drawing::current()
+{
+    return const_cast<Object *>(static_cast<const Drawing *>(this)->current());
+}
+
+const Drawing::Object *Drawing::current() const
+{
+    if (m_current <= 0)
+        return nullptr;
+    const int index = indexOfHandle(m_current);
+    m_currentCache = index;
+    return index < 0 ? nullptr : &m_objects[size_t(index)];
+}
+
+int Drawing::currentIndex() const
+{
+    const Object *o = current();
+    return o ? m_currentCache + 1 : 0;
+}
+
+void Drawing::setCurrentIndex(int oneBased)
+{
+    if (oneBased < 1 || oneBased > count()) {
+        m_current = 0;
+        return;
+    }
+    m_current = m_objects[size_t(oneBased - 1)].handle;
+    m_currentCache = oneBased - 1;
+}
+
+void Drawing::makeSelectedCurrent()
+{
+    if (m_selectedCount == 0)
+        return;
+    for (int i = 0; i < count(); ++i) {
+        if (m_objects[size_t(i)].selected) {
+            m_current = m_objects[size_t(i)].handle;
+            m_currentCache = i;
+            return;
+        }
+    }
+}
+
+QString Drawing::attribute(QStringView key) const
+{
+    const Object *o = current();
+    if (!o)
+        return QString();
+    const int id = keyId(key);
+    return id < 0 ? QString() : o->attributes.value(quint16(id));
+}
+
+void Drawing::setAttribute(QStringView key, QStringView value)
+{
+    Object *o = current();
+    if (!o)
+        return;
+    const int id = internKey(key);
+    if (id >= 0)
+        o->attributes.setValue(quint16(id), value);
+}
+
+void Drawing::setAttribute(QStringView key, qint64 value)
+{
+    setAttribute(key, QString::number(value));
+}
+
+void Drawing::setAttribute(QStringView key, double value)
+{
+    // Whole numbers print without exponent or fraction ("3", not "3e+00");
+    // everything else as the shortest text that reads back to the same double.
+    constexpr double Int64Limit = 9223372036854775808.0;   // 2^63
+    if (std::isfinite(value) && value == std::trunc(value) && value > -Int64Limit && value < Int64Limit)
+        setAttribute(key, QString::number(qint64(value)));
+    else
+        setAttribute(key, QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+QString Drawing::caption() const
+{
+    const Object *o = current();
+    return o ? o->attributes.value(AttributeStore::CaptionKey) : QString();
+}
+
+void Drawing::setCaption(QStringView caption)
+{
+    if (Object *o = current())
+        o->attributes.setValue(AttributeStore::CaptionKey, caption);
+}
+
+QColor Drawing::fillColour() const
+{
+    const Object *o = current();
+    return o ? QColor::fromRgba(o->fill) : QColor();
+}
+
+void Drawing::setFillColour(const QColor &c)
+{
+    if (Object *o = current())
+        o->fill = c.rgba();
+}
+
+QColor Drawing::textColour() const
+{
+    const Object *o = current();
+    return o ? QColor::fromRgba(o->text) : QColor();
+}
+
+void Drawing::setTextColour(const QColor &c)
+{
+    if (Object *o = current())
+        o->text = c.rgba();
+}
+
+bool Drawing::isSelected() const
+{
+    const Object *o = current();
+    return o && o->selected;
+}
+
+void Drawing::setSelected(bool on)
+{
+    if (current())
+        setSelectedAt(m_currentCache, on);
+}
+
+qint32 Drawing::layer() const
+{
+    const Object *o = current();
+    return o ? o->layer : 0;
+}
+
+void Drawing::setLayer(qint32 layer)
+{
+    if (Object *o = current())
+        o->layer = layer;
+}
+
+qint16 Drawing::kind() const
+{
+    const Object *o = current();
+    return o ? o->kind : qint16(0);
+}
+
+qint32 Drawing::styleA() const
+{
+    const Object *o = current();
+    return o ? o->styleA : 0;
+}
+
+void Drawing::setStyleA(qint32 v)
+{
+    if (Object *o = current())
+        o->styleA = v;
+}
+
+qint32 Drawing::styleB() const
+{
+    const Object *o = current();
+    return o ? o->styleB : 0;
+}
+
+void Drawing::setStyleB(qint32 v)
+{
+    if (Object *o = current())
+        o->styleB = v;
+}
+
+qint32 Drawing::styleC() const
+{
+    const Object *o = current();
+    return o ? o->styleC : 0;
+}
+
+void Drawing::setStyleC(qint32 v)
+{
+    if (Object *o = current())
+        o->styleC = v;
+}
+
+QRect Drawing::bounds() const
+{
+    const Object *o = current();
+    return o ? o->rect() : QRect();
+}
+
+void Drawing::setBounds(int x1, int y1, int x2, int y2)
+{
+    if (Object *o = current()) {
+        o->x1 = x1;
+        o->y1 = y1;
+        o->x2 = x2;
+        o->y2 = y2;
+    }
+}
+
+void Drawing::moveBy(int dx, int dy)
+{
+    if (current())
+        moveObjectAt(m_currentCache, dx, dy);
+}
+
+// --- whole-drawing operations -------------------------------------------------
+
+Drawing::Handle Drawing::findObject(QStringView key, QStringView text, int option)
+{
+    const int id = keyId(key);
+    const bool exact = option == FindExact;
+
+    size_t start = 0;
+    if (!exact) {
+        // FindFirst goes on after the current object, FindNext after the one
+        // found last. A handle that names nothing (any more) counts as "before
+        // the first object" for FindFirst; for FindNext the search resumes at
+        // the first object created after it.
+        if (option == FindNext) {
+            const Handle after = m_lastFound;
+            start = size_t(std::upper_bound(m_objects.begin(), m_objects.end(), after,
+                                            [](Handle v, const Object &o) { return v < o.handle; })
+                           - m_objects.begin());
+        } else {
+            const int index = indexOfHandle(m_current);
+            start = index < 0 ? 0 : size_t(index) + 1;
+        }
+    }
+
+    const QByteArray utf8Text = exact ? text.toUtf8() : QByteArray();
+    for (size_t i = start; i < m_objects.size(); ++i) {
+        const AttributeStore &attrs = m_objects[i].attributes;
+        bool hit;
+        if (exact) {
+            // Byte comparison of the UTF-8 forms: same text, same case.
+            if (id < 0) {
+                hit = text.isEmpty();
+            } else {
+                const QByteArray v = attrs.utf8Value(quint16(id));
+                hit = v == utf8Text;
+            }
+        } else if (text.isEmpty()) {
+            hit = true;
+        } else {
+            hit = id >= 0 && QStringView(attrs.value(quint16(id))).contains(text, Qt::CaseInsensitive);
+        }
+        if (hit) {
+            m_current = m_lastFound = m_objects[i].handle;
+            m_currentCache = int(i);
+            return m_current;
+        }
+    }
+    return 0;
+}
+
+bool Drawing::areaTaken(const QRect &area) const
+{
+    const QRect a = area.normalized();
+    if (a.isEmpty())
+        return false;
+    const qint64 left = a.left(), right = a.right(), top = a.top(), bottom = a.bottom();
+    for (const Object &o : m_objects) {
+        // Closed intervals on both sides: a shared edge counts as meeting.
+        const qint64 ol = qMin(o.x1, o.x2), or_ = qMax(o.x1, o.x2);
+        const qint64 ot = qMin(o.y1, o.y2), ob = qMax(o.y1, o.y2);
+        if (ol <= right && left <= or_ && ot <= bottom && top <= ob)
+            return true;
+    }
+    return false;
+}
+
+void Drawing::setSelectedAt(int index, bool on)
+{
+    if (index < 0 || index >= count())
+        return;
+    Object &o = m_objects[size_t(index)];
+    if (o.selected == on)
+        return;
+    o.selected = on;
+    m_selectedCount += on ? 1 : -1;
+}
+
+void Drawing::clearSelection()
+{
+    for (Object &o : m_objects)
+        o.selected = false;
+    m_selectedCount = 0;
+}
+
+void Drawing::moveObjectAt(int index, int dx, int dy)
+{
+    if (index < 0 || index >= count())
+        return;
+    Object &o = m_objects[size_t(index)];
+    o.x1 = clampToInt32(qint64(o.x1) + dx);
+    o.x2 = clampToInt32(qint64(o.x2) + dx);
+    o.y1 = clampToInt32(qint64(o.y1) + dy);
+    o.y2 = clampToInt32(qint64(o.y2) + dy);
+}
+
+bool Drawing::importPicture(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open the picture %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read the picture %1: %2").arg(path, file.errorString());
+        return false;
+    }
+
+    // Decode it once so that a file with an image header but broken contents
+    // is refused now rather than drawn as nothing later.
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage image = reader.canRead() ? reader.read() : QImage();
+    if (image.isNull()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a picture that can be shown (%2)").arg(path, reader.errorString());
+        return false;
+    }
+    m_pendingPicture = bytes;   // shared, not copied
+    return true;
+}
+
+QByteArray Drawing::pictureData(Handle h) const
+{
+    return m_pictures.value(h);
+}
+
+int Drawing::keyId(QStringView key) const
+{
+    return m_keyIds.value(borrowed(key), -1);
+}
+
+int Drawing::internKey(QStringView key)
+{
+    const int existing = keyId(key);
+    if (existing >= 0)
+        return existing;
+    // Ids are 16 bits and the top one is the caption's.
+    if (m_keys.size() >= int(AttributeStore::CaptionKey))
+        return -1;
+    const int id = int(m_keys.size());
+    m_keys.append(key.toString());
+    m_keyIds.insert(m_keys.constLast(), id);
+    return id;
+}
+
+void Drawing::clear()
+{
+    *this = Drawing();
+}

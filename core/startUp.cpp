@@ -1,0 +1,149 @@
+// Start-up: prepares the window, loads the plan and fills the type list, the
+// box list and the shortcut buttons from the start object.
+
+#include "frmMain.h"
+
+#include "canvas/Plotwell.h"
+#include "core/Schema.h"
+#include "platform/Platform.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+void frmMain::Form_Load()
+{
+    if (!reader())
+        fillMonthAdvancer();
+    setWindowState(Qt::WindowNoState);
+    ensureBackupFolder();
+    if (!reader()) {
+        m_platform.removeCloseCommand(this);
+        m_closeCommandRemoved = true;
+    }
+    Calendar1->setSelectedDate(m_platform.today());
+    if (!reader())
+        Combo2->setCurrentIndex(0);
+    Plotpad->setTwipsPerPixel(m_platform.twipsPerPixelX(this), m_platform.twipsPerPixelY(this));
+    Plotpad->setAdjustSetting(Plotpad->AdjustSetting() - 64);
+
+    const QString document = QDir(m_planFolder).filePath(QStringLiteral("pic"));
+    if (!Plotpad->LoadDrawing(document)) {
+        // The file stays as it is: nothing will be saved over it.
+        showDocumentError(document, Plotpad->LastError());
+        return;
+    }
+    m_documentLoaded = true;
+
+    colour->clear();
+    colour->addItems(Schema::colourNames());
+    colour->setEditText(QStringLiteral(" Colour"));
+
+    findStartObject();
+    if (starthandle == 0)
+        createStartObject();
+    fillBoxList();
+    relabelShortcuts();
+    Plotpad->setCurrentHandle(1);
+    Plotpad->setSelected(false);
+}
+
+void frmMain::fillMonthAdvancer()
+{
+    Combo2->clear();
+    Combo2->addItem(QStringLiteral(" Month Advancer"));
+    for (int months = 1; months <= 24; ++months) {
+        if (months == 12)
+            Combo2->addItem(QStringLiteral("  1   Year"));
+        else if (months == 24)
+            Combo2->addItem(QStringLiteral("   2   Years"));
+        else
+            Combo2->addItem(QStringLiteral("%1  %2").arg(months).arg(months == 1 ? QStringLiteral("Month")
+                                                                                  : QStringLiteral("Months")));
+    }
+    Combo2->setCurrentIndex(0);
+}
+
+bool frmMain::ensureBackupFolder()
+{
+    // One backup folder on every file system: "backups", or a folder whose
+    // name differs from it only in letter case when the plan already has one.
+    QDir plan(m_planFolder);
+    const QStringList folders = plan.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : folders) {
+        if (name.compare(QStringLiteral("backups"), Qt::CaseInsensitive) == 0) {
+            m_backupFolderName = name;
+            return true;
+        }
+    }
+    m_backupFolderName = QStringLiteral("backups");
+    return plan.mkpath(m_backupFolderName);
+}
+
+void frmMain::findStartObject()
+{
+    // Every object named "Start" is treated as the start object in turn, so
+    // with several the last one wins.
+    const int n = Plotpad->Count(1);
+    for (int i = 1; i <= n; ++i) {
+        Plotpad->setCurrentIndex(i);
+        if (Plotpad->Attribute(Schema::Name) != Schema::StartName)
+            continue;
+        Plotpad->SetAttribute(Schema::Info, Schema::StartName);
+        Plotpad->setSelected(true);
+        starthandle = Plotpad->CurrentHandle();
+        Combo1->clear();
+        Objectproperties = Plotpad->Attribute(Schema::ObjectTypes);
+        Combo1->addItems(Schema::typeNames(Objectproperties));
+    }
+    if (starthandle != 0)
+        Combo1->setEditText(QStringLiteral("Choose Type"));
+}
+
+void frmMain::createStartObject()
+{
+    Plotpad->AddObject(Schema::RectangleKind, 65, 35, 80, 55);
+    Plotpad->setSelected(true);
+    starthandle = Plotpad->CurrentHandle();
+    Plotpad->setStyleB(2);
+    Plotpad->SetAttribute(Schema::Type, Schema::KindLoadout);
+    Plotpad->SetAttribute(Schema::Name, Schema::StartName);
+    Plotpad->SetAttribute(Schema::Info, Schema::StartName);
+    Plotpad->SetAttribute(Schema::Set, Schema::StartName);
+    Plotpad->SetAttribute(Schema::SaveId, 0);
+    Plotpad->SetAttribute(Schema::ObjectTypes, QString());
+    Plotpad->SetAttribute(Schema::Boxes, QString());
+    Plotpad->setCaption(Plotpad->Attribute(Schema::Name));
+    Plotpad->SetAttribute(Schema::Colour, 3);
+    Plotpad->setFillColour(Schema::palette(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour)))));
+    Plotpad->setStyleC(1);
+    Plotpad->setStyleA(200);
+    Plotpad->SetBounds(5, 90, 35, 135, 0);
+    applyTextContrast();
+    Objectproperties += Schema::emptyTypeTable();
+    Plotpad->setSelected(true);
+    Plotpad->SetAttribute(Schema::ObjectTypes, Objectproperties);
+    Plotpad->setSelected(false);
+}
+
+void frmMain::fillBoxList()
+{
+    Plotpad->setCurrentHandle(starthandle);
+    Plotpad->setSelected(true);
+    Boxes = Plotpad->Attribute(Schema::Boxes);
+    locationcombo1->clear();
+    for (const QString &name : Schema::boxNames(Boxes))
+        addSortedBox(name);
+    locationcombo1->setCurrentIndex(-1);
+}
+
+void frmMain::showDocumentError(const QString &path, const QString &reason)
+{
+    m_platform.messageBox(this,
+                          tr("The plan file \"%1\" cannot be read: %2\n\n"
+                             "Stowdex has left the file as it is and will not save over it. "
+                             "Restore a copy from the backups folder, or move the file away to start a new plan.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason));
+}

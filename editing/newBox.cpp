@@ -1,0 +1,127 @@
+// New box: asks for a name and draws the box as a grey location part over a
+// black loadout strip at a free place.
+
+#include "frmMain.h"
+
+#include "canvas/Plotwell.h"
+#include "core/Schema.h"
+#include "platform/Platform.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+
+namespace {
+constexpr int kBoxWidth = 44;
+constexpr int kBodyHeight = 47;
+constexpr int kBoxHeight = 55;
+// Draws before the search for a free place gives up.
+constexpr int kPlaceAttempts = 10000;
+
+// The order the box list keeps: letter case ignored first, then exact.
+bool sortsBefore(const QString &a, const QString &b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+} // namespace
+
+int frmMain::addSortedBox(const QString &name)
+{
+    int at = 0;
+    while (at < locationcombo1->count() && !sortsBefore(name, locationcombo1->itemText(at)))
+        ++at;
+    const bool chosen = locationcombo1->currentIndex() >= 0;
+    locationcombo1->insertItem(at, name);
+    if (!chosen)
+        locationcombo1->setCurrentIndex(-1);   // keep showing "Choose Box"
+    return at;
+}
+
+void frmMain::newlocation_Click()
+{
+    Plotpad->setPointerShape(0);
+    movehistory->setPlainText(QString());
+
+    const QString name = m_platform.inputBox(this, QStringLiteral("Please enter Box Name.."));
+    // Cancel answers with the empty text; a box without a name would vanish
+    // from the box list at the next start, so none is made.
+    if (name.isEmpty())
+        return;
+    for (int i = 0; i < locationcombo1->count(); ++i) {
+        if (locationcombo1->itemText(i) == name) {
+            m_platform.messageBox(this, QStringLiteral("Sorry, There is already a Box named ") + name);
+            return;
+        }
+    }
+    if (locationcombo1->count() + 1 > Schema::MaxBoxes) {
+        m_platform.messageBox(this, QStringLiteral("Sorry, no more boxes available, please delete a box with info you don't use"));
+        return;
+    }
+
+    // A free corner is found before anything changes, so a full plan refuses
+    // the box and leaves everything as it was.
+    int x = 0;
+    int y = 0;
+    bool found = false;
+    for (int attempt = 0; attempt < kPlaceAttempts && !found; ++attempt) {
+        x = 100 + int(500 * QRandomGenerator::global()->generateDouble());
+        y = 100 + int(500 * QRandomGenerator::global()->generateDouble());
+        found = Plotpad->AreaTaken(x, y, x + kBoxWidth, y + kBoxHeight, 8192) == 0;
+    }
+    if (!found) {
+        m_platform.messageBox(this, tr("Sorry, there is no free place left on the plan for the box %1. "
+                                       "Move or delete something to make room, then try again.").arg(name));
+        return;
+    }
+
+    Boxes += name + Schema::CrLf;
+    addSortedBox(name);
+    relabelShortcuts();
+
+    Plotpad->setCurrentHandle(starthandle);
+    Plotpad->setSelected(true);
+    Plotpad->SetAttribute(Schema::Boxes, Boxes);
+    Plotpad->setSelected(false);
+    Plotpad->setCurrentHandle(1);
+    Plotpad->setSelected(false);
+
+    // Location part: the light grey body carrying the name.
+    Plotpad->AddObject(Schema::RectangleKind, 65, 35, 80, 55);
+    Plotpad->setSelected(true);
+    Plotpad->setStyleB(2);
+    Plotpad->SetAttribute(Schema::Type, Schema::KindLocation);
+    Plotpad->SetAttribute(Schema::Info, QString());
+    Plotpad->SetAttribute(Schema::Set, QString());
+    Plotpad->SetAttribute(Schema::Name, name);
+    Plotpad->setCaption(Plotpad->Attribute(Schema::Name));
+    Plotpad->SetAttribute(Schema::Colour, 7);
+    Plotpad->SetAttribute(Schema::Value, 0);
+    Plotpad->setFillColour(Schema::palette(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour)))));
+    Plotpad->setStyleC(1);
+    Plotpad->setStyleA(0);
+    Plotpad->SetBounds(x, y, x + kBoxWidth, y + kBodyHeight, 0);
+    applyTextContrast();
+
+    // Loadout part: the black strip under it, where items are dropped.
+    Plotpad->AddObject(Schema::RectangleKind, 65, 35, 80, 55);
+    Plotpad->setSelected(true);
+    Plotpad->setStyleB(2);
+    Plotpad->SetAttribute(Schema::Type, Schema::KindLoadout);
+    Plotpad->SetAttribute(Schema::TypeIndex, 0);
+    Plotpad->SetAttribute(Schema::Name, name);
+    Plotpad->SetAttribute(Schema::Info, QString());
+    Plotpad->SetAttribute(Schema::Set, QString());
+    Plotpad->setCaption(Plotpad->Attribute(Schema::Name));
+    Plotpad->SetAttribute(Schema::Colour, 0);
+    Plotpad->setFillColour(Schema::palette(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour)))));
+    Plotpad->setStyleC(1);
+    Plotpad->setStyleA(60);
+    Plotpad->SetBounds(x, y + kBodyHeight, x + kBoxWidth, y + kBoxHeight, 0);
+    applyTextContrast();
+
+    const int k = locationcombo1->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    currentBoxIndex = k;
+    Shortcut_Click(k);
+    Plotpad->setSelected(false);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+// What the programs take from the operating system. The Qt implementation is
+// QtPlatform; tests use a double with scripted answers and a fixed today.
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // Modal message box with an OK button and the title "Stowdex".
+    virtual void messageBox(QWidget *parent, const QString &text) = 0;
+    // Modal input box with OK and Cancel; Cancel gives the empty text.
+    virtual QString inputBox(QWidget *parent, const QString &prompt) = 0;
+    virtual void beep() = 0;
+    // Opens a file or folder with its default program; relative paths are
+    // taken from the working directory. Returns whether the request was made.
+    virtual bool openDocument(const QString &path) = 0;
+    virtual QDate today() const = 0;
+    // Twips (1/1440 inch) per pixel of the screen that shows the widget.
+    virtual double twipsPerPixelX(const QWidget *widget) const = 0;
+    virtual double twipsPerPixelY(const QWidget *widget) const = 0;
+    // Takes the close command away from the window's frame; the window itself
+    // ignores close requests that do not come from its quit button.
+    virtual void removeCloseCommand(QWidget *window) = 0;
+};
+
+class QtPlatform : public Platform
+{
+public:
+    void messageBox(QWidget *parent, const QString &text) override;
+    QString inputBox(QWidget *parent, const QString &prompt) override;
+    void beep() override;
+    bool openDocument(const QString &path) override;
+    QDate today() const override;
+    double twipsPerPixelX(const QWidget *widget) const override;
+    double twipsPerPixelY(const QWidget *widget) const override;
+    void removeCloseCommand(QWidget *window) override;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QStringList>
+
+// Platform double: scripted input-box answers, a record of messages, beeps
+// and opened paths, and a fixed today.
+class FakePlatform : public Platform
+{
+public:
+    QStringList inputAnswers;      // taken from the front; empty list answers ""
+    QStringList prompts;
+    QStringList messages;
+    QStringList opened;
+    int beeps = 0;
+    int closeCommandsRemoved = 0;
+    QDate fixedToday{2026, 12, 9};
+    double twips = 15.0;
+
+    void messageBox(QWidget *parent, const QString &text) override;
+    QString inputBox(QWidget *parent, const QString &prompt) override;
+    void beep() override { ++beeps; }
+    bool openDocument(const QString &path) override;
+    QDate today() const override { return fixedToday; }
+    double twipsPerPixelX(const QWidget *) const override { return twips; }
+    double twipsPerPixelY(const QWidget *) const override { return twips; }
+    void removeCloseCommand(QWidget *) override { ++closeCommandsRemoved; }
+};

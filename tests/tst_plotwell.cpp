@@ -1,0 +1,868 @@
+// The canvas widget driven the way a person uses it: clicks, drags, wheel,
+// keys and file drops on the viewport, checked through the notifications and
+// the drawing underneath.
+
+#include "canvas/Plotwell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <memory>
+
+namespace {
+
+constexpr int A = 1;   // selection masks in the data tables
+constexpr int B = 2;
+
+// A canvas shown at a fixed size, as the window shows it.
+std::unique_ptr<Plotwell> shownCanvas()
+{
+    auto w = std::make_unique<Plotwell>();
+    w->setFixedSize(800, 600);
+    w->show();
+    return w;
+}
+
+int addBox(Plotwell &w, int x1, int y1, int x2, int y2, const QString &caption = QString(), int layer = 0)
+{
+    const int h = w.AddObject(10, x1, y1, x2, y2);
+    if (!caption.isEmpty())
+        w.setCaption(caption);
+    if (layer != 0)
+        w.setLayer(layer);
+    return h;
+}
+
+const Drawing::Object &objectOf(const Plotwell &w, int handle)
+{
+    return w.drawing().objectAt(w.drawing().indexOfHandle(handle));
+}
+
+bool isSelected(const Plotwell &w, int handle)
+{
+    return objectOf(w, handle).selected;
+}
+
+QPoint centreOf(const Plotwell &w, int handle)
+{
+    return w.DrawnRectOf(handle).center();
+}
+
+void moveWithLeftHeld(Plotwell &w, const QPoint &pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, w.viewport()->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, mods);
+    QCoreApplication::sendEvent(w.viewport(), &move);
+}
+
+// Press, a few moves with the left button held, release.
+void drag(Plotwell &w, const QPoint &from, const QPoint &to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::mousePress(w.viewport(), Qt::LeftButton, mods, from);
+    for (int step = 1; step <= 4; ++step)
+        moveWithLeftHeld(w, from + (to - from) * step / 4, mods);
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, mods, to);
+}
+
+void sendWheel(Plotwell &w, const QPoint &pos, int delta, Qt::KeyboardModifiers mods,
+               Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QWheelEvent wheel(pos, w.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), buttons, mods,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w.viewport(), &wheel);
+}
+
+int countColour(const QImage &image, const QRect &area, QRgb colour)
+{
+    int n = 0;
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return n;
+}
+
+} // namespace
+
+class PlotwellTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pressUpdatesSelectionBeforeMouseDown_data();
+    void pressUpdatesSelectionBeforeMouseDown();
+    void notificationCodes_data();
+    void notificationCodes();
+    void rubberBandSelectsTouchedObjects();
+    void dragMovesEverySelectedObject();
+    void canvasCommandFiveUndoesDrag();
+    void objectAtPointTakesTopmost_data();
+    void objectAtPointTakesTopmost();
+    void objectAtPointSkipsDraggedObjects();
+    void doubleClickMakesObjectCurrent();
+    void keyUpCodes_data();
+    void keyUpCodes();
+    void autoRepeatReleaseIsIgnored();
+    void plainWheelNotifiesWithoutScrolling_data();
+    void plainWheelNotifiesWithoutScrolling();
+    void ctrlWheelZoomsAboutPointer();
+    void scrollOffsets_data();
+    void scrollOffsets();
+    void viewModeOneZoomsAboutLastPress();
+    void captionGrowsDrawnRect();
+    void handleNamingNothing();
+    void fileDropReportsNativePaths();
+    void paintingFollowsLayersAndSelection();
+    void changesReachTheScreen();
+    void picturesArePainted();
+    void loadAndSave();
+    void pressStaysFastWithManyObjects();
+};
+
+// --- selection by pressing -------------------------------------------------------
+
+void PlotwellTest::pressUpdatesSelectionBeforeMouseDown_data()
+{
+    QTest::addColumn<int>("initial");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<int>("target");     // 0: empty canvas
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("click selects it and drops others") << A << Qt::KeyboardModifiers() << B << B;
+    QTest::newRow("click on selected keeps selection") << (A | B) << Qt::KeyboardModifiers() << A << (A | B);
+    QTest::newRow("ctrl click adds") << A << Qt::KeyboardModifiers(Qt::ControlModifier) << B << (A | B);
+    QTest::newRow("ctrl click removes") << (A | B) << Qt::KeyboardModifiers(Qt::ControlModifier) << B << A;
+    QTest::newRow("click on empty clears") << (A | B) << Qt::KeyboardModifiers() << 0 << 0;
+    QTest::newRow("ctrl click on empty keeps") << A << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << A;
+}
+
+void PlotwellTest::pressUpdatesSelectionBeforeMouseDown()
+{
+    QFETCH(int, initial);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(int, target);
+    QFETCH(int, expected);
+
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int a = addBox(*w, 50, 50, 100, 100, QStringLiteral("A"));
+    const int b = addBox(*w, 200, 50, 250, 100, QStringLiteral("B"));
+    w->drawing().setSelectedAt(w->drawing().indexOfHandle(a), initial & A);
+    w->drawing().setSelectedAt(w->drawing().indexOfHandle(b), initial & B);
+    w->setCurrentHandle(a);
+
+    const int targetHandle = target == A ? a : target == B ? b : 0;
+    const QPoint at = targetHandle ? centreOf(*w, targetHandle) : w->PixelOf(300, 250);
+    const int expectedCurrent = targetHandle ? targetHandle : a;
+
+    QStringList log;
+    int selectedAtDown = -1;
+    int currentAtDown = -1;
+    int maskAtDown = -1;
+    connect(w.get(), &Plotwell::MouseDown, this, [&] {
+        log << QStringLiteral("down");
+        selectedAtDown = w->Count(2);
+        currentAtDown = w->CurrentHandle();
+        maskAtDown = (isSelected(*w, a) ? A : 0) | (isSelected(*w, b) ? B : 0);
+    });
+    connect(w.get(), &Plotwell::MouseUp, this, [&] { log << QStringLiteral("up"); });
+    connect(w.get(), &Plotwell::Click, this, [&] { log << QStringLiteral("click"); });
+
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, mods, at);
+
+    QCOMPARE(log, QStringList({"down", "up", "click"}));
+    QCOMPARE(maskAtDown, expected);
+    QCOMPARE(selectedAtDown, ((expected & A) ? 1 : 0) + ((expected & B) ? 1 : 0));
+    QCOMPARE(currentAtDown, expectedCurrent);
+    QCOMPARE(w->Count(2), selectedAtDown);
+    QVERIFY(w->hasFocus());
+}
+
+void PlotwellTest::notificationCodes_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("shift");
+
+    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << 1 << 0;
+    QTest::newRow("right with shift") << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 1;
+    QTest::newRow("middle with ctrl+alt")
+        << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << 3 << 6;
+    QTest::newRow("left with all three")
+        << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << 1 << 7;
+}
+
+void PlotwellTest::notificationCodes()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(int, code);
+    QFETCH(int, shift);
+
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->setTwipsPerPixel(10, 20);
+    QSignalSpy down(w.get(), &Plotwell::MouseDown);
+    QSignalSpy up(w.get(), &Plotwell::MouseUp);
+
+    QTest::mouseClick(w->viewport(), button, mods, QPoint(123, 45));
+
+    QCOMPARE(down.count(), 1);
+    QCOMPARE(up.count(), 1);
+    for (const QList<QVariant> &args : {down.at(0), up.at(0)}) {
+        QCOMPARE(args.at(0).toInt(), code);
+        QCOMPARE(args.at(1).toInt(), shift);
+        QCOMPARE(args.at(2).toDouble(), 1230.0);
+        QCOMPARE(args.at(3).toDouble(), 900.0);
+    }
+}
+
+// --- dragging ------------------------------------------------------------------------
+
+void PlotwellTest::rubberBandSelectsTouchedObjects()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int a = addBox(*w, 50, 50, 100, 100);
+    const int b = addBox(*w, 150, 50, 200, 100);
+    const int far = addBox(*w, 300, 50, 350, 100);
+    // Its own 4 x 4 units end at x = 54; only its caption reaches the band.
+    const int captioned = addBox(*w, 50, 150, 54, 154, QStringLiteral("Captioned item"));
+    QVERIFY(w->DrawnRectOf(captioned).right() > w->PixelOf(70, 0).x());
+
+    int selectedAtUp = -1;
+    connect(w.get(), &Plotwell::MouseUp, this, [&] { selectedAtUp = w->Count(2); });
+    QSignalSpy click(w.get(), &Plotwell::Click);
+
+    // From empty canvas above the boxes, down across A, B and the caption.
+    drag(*w, w->PixelOf(70, 20), w->PixelOf(160, 152));
+
+    QVERIFY(isSelected(*w, a));
+    QVERIFY(isSelected(*w, b));
+    QVERIFY(isSelected(*w, captioned));
+    QVERIFY(!isSelected(*w, far));
+    QCOMPARE(selectedAtUp, 3);
+    QCOMPARE(click.count(), 1);
+}
+
+void PlotwellTest::dragMovesEverySelectedObject()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int a = addBox(*w, 50, 50, 100, 100);
+    const int b = addBox(*w, 150, 50, 200, 100);
+    const int other = addBox(*w, 50, 200, 100, 250);
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(*w, a));
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(*w, b));
+    QCOMPARE(w->Count(2), 2);
+
+    QSignalSpy up(w.get(), &Plotwell::MouseUp);
+    QSignalSpy click(w.get(), &Plotwell::Click);
+    const QPoint from = centreOf(*w, a);
+    drag(*w, from, from + QPoint(40, 20));   // 2 px per unit: 20 x 10 units
+
+    QCOMPARE(objectOf(*w, a).rect(), QRect(QPoint(70, 60), QPoint(120, 110)));
+    QCOMPARE(objectOf(*w, b).rect(), QRect(QPoint(170, 60), QPoint(220, 110)));
+    QCOMPARE(objectOf(*w, other).rect(), QRect(QPoint(50, 200), QPoint(100, 250)));
+    QCOMPARE(w->Count(2), 2);
+    QCOMPARE(up.count(), 1);
+    QCOMPARE(click.count(), 1);
+}
+
+void PlotwellTest::canvasCommandFiveUndoesDrag()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int a = addBox(*w, 50, 50, 100, 100);
+    const int b = addBox(*w, 150, 50, 200, 100);
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(*w, a));
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(*w, b));
+    const QPoint from = centreOf(*w, b);
+    drag(*w, from, from + QPoint(-60, 100));
+    QCOMPARE(objectOf(*w, a).rect().topLeft(), QPoint(20, 100));
+
+    w->CanvasCommand(3);   // stored only
+    QCOMPARE(w->CanvasCommandLast(), 3);
+    QCOMPARE(objectOf(*w, a).rect().topLeft(), QPoint(20, 100));
+
+    w->CanvasCommand(5);
+    QCOMPARE(w->CanvasCommandLast(), 5);
+    QCOMPARE(objectOf(*w, a).rect(), QRect(QPoint(50, 50), QPoint(100, 100)));
+    QCOMPARE(objectOf(*w, b).rect(), QRect(QPoint(150, 50), QPoint(200, 100)));
+}
+
+// --- hit testing ------------------------------------------------------------------------
+
+void PlotwellTest::objectAtPointTakesTopmost_data()
+{
+    QTest::addColumn<int>("layerFirst");
+    QTest::addColumn<int>("layerSecond");
+    QTest::addColumn<bool>("firstWins");
+
+    QTest::newRow("same layer: later wins") << 0 << 0 << false;
+    QTest::newRow("first on higher layer") << 5 << 0 << true;
+    QTest::newRow("second on higher layer") << 1 << 2 << false;
+    QTest::newRow("negative layers") << -1 << -3 << true;
+}
+
+void PlotwellTest::objectAtPointTakesTopmost()
+{
+    QFETCH(int, layerFirst);
+    QFETCH(int, layerSecond);
+    QFETCH(bool, firstWins);
+
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int first = addBox(*w, 100, 100, 200, 200, QString(), layerFirst);
+    const int second = addBox(*w, 150, 150, 250, 250, QString(), layerSecond);
+    const QPoint overlap = w->PixelOf(175, 175);
+
+    w->setCurrentHandle(0);
+    const int winner = firstWins ? first : second;
+    QCOMPARE(w->ObjectAtPoint(overlap.x(), overlap.y()), winner);
+    QCOMPARE(w->CurrentHandle(), winner);
+
+    // Raising the other one above changes the answer.
+    const int loser = firstWins ? second : first;
+    w->setCurrentHandle(loser);
+    w->setLayer(std::max(layerFirst, layerSecond) + 1);
+    QCOMPARE(w->ObjectAtPoint(overlap.x(), overlap.y()), loser);
+
+    // Nothing there: 0, and the current object stays.
+    const QPoint empty = w->PixelOf(350, 100);
+    QCOMPARE(w->ObjectAtPoint(empty.x(), empty.y()), 0);
+    QCOMPARE(w->CurrentHandle(), loser);
+}
+
+void PlotwellTest::objectAtPointSkipsDraggedObjects()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int box = addBox(*w, 100, 100, 300, 250, QStringLiteral("Box"));
+    const int item = addBox(*w, 320, 20, 330, 30, QStringLiteral("Item"), 1);
+
+    int foundAtUp = -1;
+    connect(w.get(), &Plotwell::MouseUp, this, [&](int, int, double x, double y) {
+        foundAtUp = w->ObjectAtPoint(int(x / 15), int(y / 15));
+    });
+
+    const QPoint from = w->PixelOf(322, 22);
+    const QPoint to = w->PixelOf(202, 182);
+    drag(*w, from, to);
+    QCOMPARE(objectOf(*w, item).rect().topLeft(), QPoint(200, 180));
+    QCOMPARE(foundAtUp, box);
+    QCOMPARE(w->ObjectAtPoint(to.x(), to.y()), box);
+
+    // The next press ends the exclusion: the item is found again.
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, w->PixelOf(350, 270));
+    QCOMPARE(w->ObjectAtPoint(to.x(), to.y()), item);
+}
+
+void PlotwellTest::doubleClickMakesObjectCurrent()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int a = addBox(*w, 50, 50, 100, 100);
+    const int b = addBox(*w, 200, 50, 250, 100);
+    w->setCurrentHandle(b);
+
+    int currentAtDbl = -1;
+    connect(w.get(), &Plotwell::DblClick, this, [&] { currentAtDbl = w->CurrentHandle(); });
+    QSignalSpy dbl(w.get(), &Plotwell::DblClick);
+    QSignalSpy up(w.get(), &Plotwell::MouseUp);
+    QSignalSpy click(w.get(), &Plotwell::Click);
+
+    // What Qt delivers for a double-click: press, release, double-click, release.
+    const QPoint at = centreOf(*w, a);
+    QTest::mousePress(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    w->setCurrentHandle(b);
+    QMouseEvent dblEvent(QEvent::MouseButtonDblClick, at, w->viewport()->mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->viewport(), &dblEvent);
+    QTest::mouseRelease(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+
+    QCOMPARE(dbl.count(), 1);
+    QCOMPARE(currentAtDbl, a);
+    QCOMPARE(up.count(), 2);
+    QCOMPARE(click.count(), 2);
+}
+
+// --- keys and wheel --------------------------------------------------------------------
+
+void PlotwellTest::keyUpCodes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("shift");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << 46 << 0;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << 8 << 0;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << 27 << 0;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << 13 << 0;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << 37 << 0;
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none << 34 << 0;
+    QTest::newRow("Shift+A") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 65 << 1;
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier) << 90 << 2;
+    QTest::newRow("7") << int(Qt::Key_7) << none << 55 << 0;
+    QTest::newRow("F5") << int(Qt::Key_F5) << none << 116 << 0;
+    QTest::newRow("unmapped") << int(Qt::Key_Percent) << none << 0 << 0;
+}
+
+void PlotwellTest::keyUpCodes()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(int, code);
+    QFETCH(int, shift);
+
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->setScrollX(300);
+    w->setScrollY(300);
+    QSignalSpy keyUp(w.get(), &Plotwell::KeyUp);
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QCoreApplication::sendEvent(w.get(), &press);
+    // One release with the modifiers held (QTest::keyRelease would also
+    // release the modifier keys themselves).
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QCoreApplication::sendEvent(w.get(), &release);
+    QCOMPARE(keyUp.count(), 1);
+    QCOMPARE(keyUp.at(0).at(0).toInt(), code);
+    QCOMPARE(keyUp.at(0).at(1).toInt(), shift);
+    // The keys are the window's: the canvas does not scroll on them.
+    QCOMPARE(w->ScrollX(), 300);
+    QCOMPARE(w->ScrollY(), 300);
+}
+
+void PlotwellTest::autoRepeatReleaseIsIgnored()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QSignalSpy keyUp(w.get(), &Plotwell::KeyUp);
+    QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(w.get(), &repeated);
+    QCOMPARE(keyUp.count(), 0);
+    QKeyEvent last(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+    QCoreApplication::sendEvent(w.get(), &last);
+    QCOMPARE(keyUp.count(), 1);
+}
+
+void PlotwellTest::plainWheelNotifiesWithoutScrolling_data()
+{
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<Qt::MouseButtons>("buttons");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("shift");
+
+    QTest::newRow("away") << 120 << Qt::KeyboardModifiers() << Qt::MouseButtons() << 0 << 0;
+    QTest::newRow("towards with shift") << -120 << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::MouseButtons() << 0 << 1;
+    QTest::newRow("right button held") << 120 << Qt::KeyboardModifiers() << Qt::MouseButtons(Qt::RightButton) << 2 << 0;
+}
+
+void PlotwellTest::plainWheelNotifiesWithoutScrolling()
+{
+    QFETCH(int, delta);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(Qt::MouseButtons, buttons);
+    QFETCH(int, button);
+    QFETCH(int, shift);
+
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->setScrollX(100);
+    w->setScrollY(100);
+    QSignalSpy wheel(w.get(), &Plotwell::MouseWheel);
+
+    sendWheel(*w, QPoint(30, 40), delta, mods, buttons);
+
+    QCOMPARE(wheel.count(), 1);
+    const QList<QVariant> args = wheel.at(0);
+    QCOMPARE(args.at(0).toInt(), button);
+    QCOMPARE(args.at(1).toInt(), shift);
+    QCOMPARE(args.at(2).toInt(), delta);
+    QCOMPARE(args.at(3).toDouble(), 450.0);
+    QCOMPARE(args.at(4).toDouble(), 600.0);
+    QCOMPARE(w->ScrollX(), 100);
+    QCOMPARE(w->ScrollY(), 100);
+    QCOMPARE(w->ViewWidth(), 2000);
+}
+
+void PlotwellTest::ctrlWheelZoomsAboutPointer()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QSignalSpy wheel(w.get(), &Plotwell::MouseWheel);
+    const QPoint pointer(300, 200);
+    const QPoint under = w->DrawingOf(pointer.x(), pointer.y());
+
+    sendWheel(*w, pointer, 120, Qt::ControlModifier);
+    QVERIFY(w->ViewWidth() > 2000);
+    QCOMPARE(w->ViewHeight(), w->ViewWidth());
+    QVERIFY((w->PixelOf(under.x(), under.y()) - pointer).manhattanLength() <= 4);
+
+    sendWheel(*w, pointer, -120, Qt::ControlModifier);
+    QCOMPARE(w->ViewWidth(), 2000);
+    QVERIFY((w->PixelOf(under.x(), under.y()) - pointer).manhattanLength() <= 2);
+
+    // Bounded both ways.
+    for (int i = 0; i < 40; ++i)
+        sendWheel(*w, pointer, 120, Qt::ControlModifier);
+    const int largest = w->ViewWidth();
+    QVERIFY(largest > 2000 && largest <= 16000);
+    for (int i = 0; i < 80; ++i)
+        sendWheel(*w, pointer, -120, Qt::ControlModifier);
+    QVERIFY(w->ViewWidth() >= 500 && w->ViewWidth() < 2000);
+
+    QCOMPARE(wheel.count(), 0);
+}
+
+// --- view ---------------------------------------------------------------------------------
+
+void PlotwellTest::scrollOffsets_data()
+{
+    QTest::addColumn<int>("scrollX");
+    QTest::addColumn<int>("scrollY");
+
+    QTest::newRow("into the drawing") << 200 << 150;
+    QTest::newRow("before the drawing") << -50 << -30;
+    QTest::newRow("past the drawing") << 5000 << 0;
+}
+
+void PlotwellTest::scrollOffsets()
+{
+    QFETCH(int, scrollX);
+    QFETCH(int, scrollY);
+
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QPoint before = w->PixelOf(300, 250);
+    w->setScrollX(scrollX);
+    w->setScrollY(scrollY);
+
+    QCOMPARE(w->ScrollX(), scrollX);
+    QCOMPARE(w->ScrollY(), scrollY);
+    QCOMPARE(w->PixelOf(300, 250), before - QPoint(scrollX, scrollY));
+    QCOMPARE(w->DrawingOf(before.x() - scrollX, before.y() - scrollY), QPoint(300, 250));
+    QCOMPARE(w->horizontalScrollBar()->value(), scrollX);
+    QCOMPARE(w->verticalScrollBar()->value(), scrollY);
+
+    // Moving the bar moves the view.
+    w->horizontalScrollBar()->setValue(120);
+    QCOMPARE(w->ScrollX(), 120);
+    QCOMPARE(w->PixelOf(300, 250).x(), before.x() - 120);
+}
+
+void PlotwellTest::viewModeOneZoomsAboutLastPress()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->setScrollX(100);
+    const QPoint pressed(250, 180);
+    const QPoint under = w->DrawingOf(pressed.x(), pressed.y());
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, pressed);
+
+    w->setViewMode(1);
+    QCOMPARE(w->ViewMode(), 1);
+    QCOMPARE(w->ViewWidth(), 4000);
+    QCOMPARE(w->ViewHeight(), 4000);
+    QVERIFY((w->PixelOf(under.x(), under.y()) - pressed).manhattanLength() <= 4);
+}
+
+void PlotwellTest::captionGrowsDrawnRect()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int item = addBox(*w, 100, 100, 104, 104, QStringLiteral("Object"));
+    const QPoint topLeft = w->PixelOf(100, 100);
+    const int ownRight = w->PixelOf(104, 104).x();
+
+    const QRect drawn = w->DrawnRectOf(item);
+    QCOMPARE(drawn.topLeft(), topLeft);
+    QVERIFY2(drawn.width() > 8 + 20, qPrintable(QStringLiteral("width %1").arg(drawn.width())));
+    QVERIFY2(drawn.height() >= 12, qPrintable(QStringLiteral("height %1").arg(drawn.height())));
+
+    // A click on the caption, right of the object's own 8 pixels, hits it.
+    w->setCurrentHandle(0);
+    const QPoint onCaption(ownRight + 12, topLeft.y() + drawn.height() / 2);
+    QVERIFY(onCaption.x() < drawn.right());
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, onCaption);
+    QCOMPARE(w->CurrentHandle(), item);
+    QVERIFY(isSelected(*w, item));
+    w->setCurrentHandle(0);
+    QCOMPARE(w->ObjectAtPoint(onCaption.x(), onCaption.y()), item);
+
+    // Changing the caption changes the drawn size.
+    w->setCurrentHandle(item);
+    w->setCaption(QStringLiteral("A much longer object name"));
+    QVERIFY(w->DrawnRectOf(item).width() > drawn.width());
+
+    // Zoomed far out the caption is dropped: the object keeps its own size.
+    w->setViewWidth(500);
+    w->setViewHeight(500);
+    const QRect small = w->DrawnRectOf(item);
+    QCOMPARE(small.topLeft(), w->PixelOf(100, 100));
+    QCOMPARE(small.width(), w->PixelOf(104, 104).x() - small.left());
+    QVERIFY(small.width() <= 2);
+}
+
+void PlotwellTest::handleNamingNothing()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int real = addBox(*w, 10, 10, 20, 20, QStringLiteral("Real"));
+    w->SetAttribute(QStringLiteral("Name"), QStringLiteral("kept"));
+
+    w->setCurrentHandle(9999);
+    QCOMPARE(w->Attribute(QStringLiteral("Name")), QString());
+    QCOMPARE(w->Caption(), QString());
+    QCOMPARE(w->ObjectKind(), 0);
+    QVERIFY(w->DrawnRectOf(9999).isNull());
+    QVERIFY(w->DrawnRectOf(0).isNull());
+    w->setCaption(QStringLiteral("nowhere"));
+    w->setLayer(4);
+    w->setSelected(true);
+    w->SetBounds(1, 2, 3, 4);
+    w->MoveBy(5, 5);
+    w->DeleteObject(9999);
+    w->repaint();
+
+    QCOMPARE(w->Count(1), 1);
+    QCOMPARE(w->Count(2), 0);
+    QCOMPARE(w->Count(7), 0);
+    QCOMPARE(objectOf(*w, real).rect(), QRect(QPoint(10, 10), QPoint(20, 20)));
+    w->setCurrentHandle(real);
+    QCOMPARE(w->Attribute(QStringLiteral("Name")), QStringLiteral("kept"));
+    QCOMPARE(w->Caption(), QStringLiteral("Real"));
+}
+
+void PlotwellTest::fileDropReportsNativePaths()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString first = dir.filePath(QStringLiteral("plan one.sdx"));
+    const QString second = dir.filePath(QStringLiteral("photo.png"));
+    for (const QString &path : {first, second}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(first), QUrl(QStringLiteral("https://example.org/remote.png")),
+                  QUrl::fromLocalFile(second)});
+    QSignalSpy drop(w.get(), &Plotwell::FileDrop);
+    const QPoint at(40, 60);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->viewport(), &dropEvent);
+
+    QCOMPARE(drop.count(), 2);
+    QCOMPARE(drop.at(0).at(0).toDouble(), 600.0);
+    QCOMPARE(drop.at(0).at(1).toDouble(), 900.0);
+    QCOMPARE(drop.at(0).at(2).toString(), QDir::toNativeSeparators(first));
+    QCOMPARE(drop.at(0).at(3).toInt(), 0);
+    QCOMPARE(drop.at(1).at(2).toString(), QDir::toNativeSeparators(second));
+    QCOMPARE(drop.at(1).at(3).toInt(), 1);
+}
+
+// --- painting -------------------------------------------------------------------------------
+
+void PlotwellTest::paintingFollowsLayersAndSelection()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QRgb red = qRgb(220, 30, 30), green = qRgb(30, 200, 30), blue = qRgb(30, 30, 220);
+    const int top = addBox(*w, 100, 100, 200, 200, QString(), 2);
+    w->setFillColour(QColor(red));
+    addBox(*w, 150, 150, 250, 250, QString(), 1);
+    w->setFillColour(QColor(green));
+    const int later = addBox(*w, 180, 180, 280, 280, QString(), 1);
+    w->setFillColour(QColor(blue));
+
+    QImage shot = w->viewport()->grab().toImage();
+    const QPoint redOverGreen = w->PixelOf(170, 170);
+    const QPoint blueOverGreen = w->PixelOf(230, 230);
+    QCOMPARE(shot.pixel(redOverGreen) & 0xffffff, red & 0xffffff);
+    QCOMPARE(shot.pixel(blueOverGreen) & 0xffffff, blue & 0xffffff);
+    QCOMPARE(shot.pixel(w->PixelOf(190, 190)) & 0xffffff, red & 0xffffff);
+
+    // A selected object is outlined; an unselected one is not.
+    const QRgb outline = qRgb(0, 84, 214);
+    const QRect edge = w->DrawnRectOf(later).adjusted(-2, -2, 2, 2);
+    const QRect topEdge(edge.left(), edge.top(), edge.width(), 3);
+    QCOMPARE(countColour(shot, topEdge, outline), 0);
+    w->setCurrentHandle(later);
+    w->setSelected(true);
+    shot = w->viewport()->grab().toImage();
+    QVERIFY(countColour(shot, topEdge, outline) > 10);
+
+    // Lowering the red one below the others repaints it underneath.
+    w->setCurrentHandle(top);
+    w->setLayer(0);
+    shot = w->viewport()->grab().toImage();
+    QCOMPARE(shot.pixel(redOverGreen) & 0xffffff, green & 0xffffff);
+
+    // Scrolled before the drawing: blank space that is not the drawing's white.
+    w->setScrollX(-100);
+    shot = w->viewport()->grab().toImage();
+    QVERIFY((shot.pixel(50, 300) & 0xffffff) != 0xffffff);
+    QCOMPARE(shot.pixel(150, 300) & 0xffffff, 0xffffffu);
+}
+
+void PlotwellTest::changesReachTheScreen()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QRgb fill = qRgb(200, 40, 160);
+    const int box = addBox(*w, 50, 50, 100, 100);
+    w->setFillColour(QColor(fill));
+    const int other = addBox(*w, 200, 50, 250, 100);
+    w->setFillColour(QColor(fill));
+
+    // What the window system shows, without forcing a fresh full paint.
+    const auto onScreen = [&w](const QPoint &viewportPixel) {
+        QCoreApplication::processEvents();
+        const QPoint at = w->viewport()->mapTo(w.get(), viewportPixel);
+        const QImage shot = w->screen()->grabWindow(w->winId()).toImage();
+        return shot.pixel(at) & 0xffffff;
+    };
+    const QPoint oldCentre = w->PixelOf(75, 75);
+    const QPoint newCentre = w->PixelOf(75, 175);
+    QCOMPARE(onScreen(oldCentre), fill & 0xffffff);
+
+    w->setCurrentHandle(box);
+    w->MoveBy(0, 100);
+    QCOMPARE(onScreen(newCentre), fill & 0xffffff);
+    QCOMPARE(onScreen(oldCentre), 0xffffffu);
+
+    // A drag of the other box repaints where it was and where it goes.
+    const QPoint from = centreOf(*w, other);
+    drag(*w, from, from + QPoint(0, 300));
+    QCOMPARE(onScreen(from), 0xffffffu);
+    QVERIFY(onScreen(from + QPoint(0, 300)) != 0xffffffu);
+
+    w->DeleteObject(box);
+    QCOMPARE(onScreen(newCentre), 0xffffffu);
+}
+
+void PlotwellTest::picturesArePainted()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("swatch.png"));
+    QImage swatch(16, 16, QImage::Format_RGB32);
+    swatch.fill(qRgb(250, 160, 20));
+    QVERIFY(swatch.save(path));
+
+    QVERIFY(!w->ImportPicture(dir.filePath(QStringLiteral("missing.png"))));
+    QVERIFY(!w->LastError().isEmpty());
+    QVERIFY(w->ImportPicture(path));
+    const int picture = w->AddObject(12, 100, 100, 150, 140);
+    QCOMPARE(w->ObjectKind(), 12);
+
+    const QImage shot = w->viewport()->grab().toImage();
+    const QRect drawn = w->DrawnRectOf(picture);
+    QCOMPARE(shot.pixel(drawn.center()) & 0xffffff, qRgb(250, 160, 20) & 0xffffff);
+    QCOMPARE(drawn.size(), QSize(100, 80));
+}
+
+void PlotwellTest::loadAndSave()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("plan.sdx"));
+    const int box = addBox(*w, 10, 20, 30, 40, QStringLiteral("Shelf"));
+    w->setScrollX(200);
+    QVERIFY2(w->SaveDrawing(file), qPrintable(w->LastError()));
+
+    addBox(*w, 500, 500, 520, 520);
+    w->setScrollX(0);
+    QVERIFY2(w->LoadDrawing(file), qPrintable(w->LastError()));
+    QCOMPARE(w->Count(1), 1);
+    QCOMPARE(w->ScrollX(), 200);
+    QCOMPARE(w->horizontalScrollBar()->value(), 200);
+    QCOMPARE(w->DrawnRectOf(box).topLeft(), w->PixelOf(10, 20));
+
+    // A file that is not a drawing: refused, and the shown drawing stays.
+    const QString junk = dir.filePath(QStringLiteral("junk.sdx"));
+    {
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("this is not a drawing at all, just some text");
+    }
+    QVERIFY(!w->LoadDrawing(junk));
+    QVERIFY(!w->LastError().isEmpty());
+    QCOMPARE(w->Count(1), 1);
+    w->setCurrentHandle(box);
+    QCOMPARE(w->Caption(), QStringLiteral("Shelf"));
+
+    QVERIFY(!w->SaveDrawing(dir.filePath(QStringLiteral("no/such/folder/plan.sdx"))));
+    QVERIFY(!w->LastError().isEmpty());
+}
+
+// --- scale --------------------------------------------------------------------------------------
+
+void PlotwellTest::pressStaysFastWithManyObjects()
+{
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // 100,000 captioned items: 400 x 250 grid over the drawing.
+    for (int row = 0; row < 250; ++row) {
+        for (int col = 0; col < 400; ++col) {
+            w->AddObject(10, col * 2 + 100, row * 4, col * 2 + 101, row * 4 + 2);
+            w->setCaption(QStringLiteral("Item %1").arg(row * 400 + col));
+        }
+    }
+    QCOMPARE(w->Count(1), 100000);
+    const int box = addBox(*w, 20, 20, 60, 60, QStringLiteral("Box"), 1);
+    w->repaint();   // warm the caches as the first paint would
+
+    const QPoint at = w->PixelOf(40, 40);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mousePress(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const qint64 pressUs = timer.nsecsElapsed() / 1000;
+    QTest::mouseRelease(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(w->CurrentHandle(), box);
+
+    // A press on a grid item, where captions of neighbours must be measured.
+    const QPoint onGrid = w->PixelOf(301, 101);
+    timer.restart();
+    const int hit = w->ObjectAtPoint(onGrid.x(), onGrid.y());
+    const qint64 hitUs = timer.nsecsElapsed() / 1000;
+    QVERIFY(hit != 0 && hit != box);
+
+    timer.restart();
+    w->repaint();
+    const qint64 paintUs = timer.nsecsElapsed() / 1000;
+    qInfo("press %lld us, hit test %lld us, full paint %lld us", pressUs, hitUs, paintUs);
+    // Generous bounds: this also runs in sanitizer builds on busy machines.
+    QVERIFY2(pressUs < 100000, qPrintable(QString::number(pressUs)));
+    QVERIFY2(hitUs < 100000, qPrintable(QString::number(hitUs)));
+}
+
+QTEST_MAIN(PlotwellTest)
+#include "tst_plotwell.moc"

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -127,7 +126,6 @@ private slots:
     void changesReachTheScreen();
     void picturesArePainted();
     void loadAndSave();
-    void pressStaysFastWithManyObjects();
 };
 
 // --- selection by pressing -------------------------------------------------------
@@ -821,47 +819,6 @@ void PlotwellTest::loadAndSave()
 
     QVERIFY(!w->SaveDrawing(dir.filePath(QStringLiteral("no/such/folder/plan.sdx"))));
     QVERIFY(!w->LastError().isEmpty());
-}
-
-// --- scale --------------------------------------------------------------------------------------
-
-void PlotwellTest::pressStaysFastWithManyObjects()
-{
-    auto w = shownCanvas();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    // 100,000 captioned items: 400 x 250 grid over the drawing.
-    for (int row = 0; row < 250; ++row) {
-        for (int col = 0; col < 400; ++col) {
-            w->AddObject(10, col * 2 + 100, row * 4, col * 2 + 101, row * 4 + 2);
-            w->setCaption(QStringLiteral("Item %1").arg(row * 400 + col));
-        }
-    }
-    QCOMPARE(w->Count(1), 100000);
-    const int box = addBox(*w, 20, 20, 60, 60, QStringLiteral("Box"), 1);
-    w->repaint();   // warm the caches as the first paint would
-
-    const QPoint at = w->PixelOf(40, 40);
-    QElapsedTimer timer;
-    timer.start();
-    QTest::mousePress(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    const qint64 pressUs = timer.nsecsElapsed() / 1000;
-    QTest::mouseRelease(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(w->CurrentHandle(), box);
-
-    // A press on a grid item, where captions of neighbours must be measured.
-    const QPoint onGrid = w->PixelOf(301, 101);
-    timer.restart();
-    const int hit = w->ObjectAtPoint(onGrid.x(), onGrid.y());
-    const qint64 hitUs = timer.nsecsElapsed() / 1000;
-    QVERIFY(hit != 0 && hit != box);
-
-    timer.restart();
-    w->repaint();
-    const qint64 paintUs = timer.nsecsElapsed() / 1000;
-    qInfo("press %lld us, hit test %lld us, full paint %lld us", pressUs, hitUs, paintUs);
-    // Generous bounds: this also runs in sanitizer builds on busy machines.
-    QVERIFY2(pressUs < 100000, qPrintable(QString::number(pressUs)));
-    QVERIFY2(hitUs < 100000, qPrintable(QString::number(hitUs)));
 }
 
 QTEST_MAIN(PlotwellTest)

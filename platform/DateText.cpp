@@ -1,6 +1,7 @@
 #include "platform/DateText.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace DateText {
 
@@ -37,29 +38,55 @@ QString toText(const QDate &date, const QLocale &locale)
     return locale.toString(date, shortFormat(locale));
 }
 
+namespace {
+
+// The formats fromText tries for one locale, worked out once: building them
+// takes several regular-expression passes, and a quit checks every alarm date
+// of the plan.
+struct ReadingFormats
+{
+    QString localeName;
+    QString native;
+    QStringList fourDigitYears;
+    QStringList twoDigitYears;
+};
+
+const ReadingFormats &readingFormats(const QLocale &locale)
+{
+    static thread_local ReadingFormats cached;
+    const QString native = locale.dateFormat(QLocale::ShortFormat);
+    if (cached.localeName != locale.name() || cached.native != native || cached.fourDigitYears.isEmpty()) {
+        const QString four = withYearDigits(native, 4);
+        const QString two = withYearDigits(native, 2);
+        cached.localeName = locale.name();
+        cached.native = native;
+        cached.fourDigitYears = QStringList{four, withLenientDayMonth(four)};
+        cached.twoDigitYears = QStringList{two, withLenientDayMonth(two)};
+    }
+    return cached;
+}
+
+} // namespace
+
 QDate fromText(const QString &text, const QLocale &locale)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
 
-    const QString native = locale.dateFormat(QLocale::ShortFormat);
-    const QString four = withYearDigits(native, 4);
-    const QString two = withYearDigits(native, 2);
-
-    for (const QString &format : {four, withLenientDayMonth(four)}) {
+    const ReadingFormats &formats = readingFormats(locale);
+    for (const QString &format : formats.fourDigitYears) {
         const QDate date = locale.toDate(trimmed, format);
         if (date.isValid())
             return date;
     }
-    for (const QString &format : {two, withLenientDayMonth(two)}) {
+    for (const QString &format : formats.twoDigitYears) {
         // Qt reads a two-digit year as 1900-1999; plans are about 2000-2099.
         const QDate date = locale.toDate(trimmed, format);
         if (date.isValid())
             return date.year() < 2000 ? date.addYears(100) : date;
     }
-    const QDate iso = QDate::fromString(trimmed, Qt::ISODate);
-    return iso;
+    return QDate::fromString(trimmed, Qt::ISODate);
 }
 
 } // namespace DateText

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -178,8 +179,11 @@ private:
     int addSortedBox(const QString &name);        // returns its index
     void relabelShortcuts();
     void setShortcutPicture(int index, bool current);
+    bool findFreeBoxCorner(int &x, int &y);       // false when the plan has no room
 
     // Panel refresh pieces shared by press and click
+    void preparePanelFields();
+    QString selectedType();        // "Type" of the single selected object
     void modeGuard();
     void enableSummaryFields(bool enable);
     QStringList typeTableLines() const;
@@ -204,4 +208,7 @@ private:
     bool m_closeCommandRemoved = false;
     bool m_closing = false;
     QPointer<Form1> m_form1;
+    QIcon m_normalPicture;          // the two shortcut-button pictures, loaded on first use
+    QIcon m_currentPicture;
+    bool m_fillingPanel = false;    // a refresh is putting an object's own values into the fields
 };

@@ -7,32 +7,62 @@
 
 #include <QComboBox>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
+
 constexpr int kDeleteKey = 46;
+
+// A scroll offset from its exact value: halves round to even, and values
+// beyond the range of the property stop at its ends.
+int scrollOffset(double exact)
+{
+    const double rounded = std::nearbyint(exact);
+    return int(std::clamp(rounded, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
+
+} // namespace
 
 void frmMain::Plotpad_KeyUp(int KeyCode, int Shift)
 {
     Q_UNUSED(Shift)
+    // The reader changes nothing from the keyboard.
     if (reader())
         return;
     Plotpad->setPointerInput(false);
+    bool boxRemoved = false;
     if (KeyCode == kDeleteKey && Plotpad->Count(2) > 0) {
         Plotpad->setAction(10);
-        // The start object holds the plan's own data and is never deleted.
-        if (Plotpad->ObjectKind() == Schema::RectangleKind && Plotpad->Attribute(Schema::Name) == Schema::StartName
-            && Plotpad->Attribute(Schema::Type) == Schema::KindLoadout)
+        // The start object holds the plan's type table and box list and is
+        // never deleted, also when the user has renamed it.
+        const bool startObject = (Plotpad->ObjectKind() == Schema::RectangleKind
+                                  && Plotpad->Attribute(Schema::Name) == Schema::StartName
+                                  && Plotpad->Attribute(Schema::Type) == Schema::KindLoadout)
+            || (starthandle > 0 && Plotpad->CurrentHandle() == starthandle);
+        if (startObject)
             return;
         if (Plotpad->Attribute(Schema::Type) == Schema::KindLocation) {
             const QString name = Plotpad->Attribute(Schema::Name);
+            bool currentRemoved = false;
             for (int i = 0; i < locationcombo1->count(); ++i) {
-                if (locationcombo1->itemText(i) == name) {
-                    locationcombo1->removeItem(i);
-                    --i;
-                }
+                if (locationcombo1->itemText(i) != name)
+                    continue;
+                locationcombo1->removeItem(i);
+                boxRemoved = true;
+                // The current box stays current when the entries before it
+                // move up.
+                if (i < currentBoxIndex)
+                    --currentBoxIndex;
+                else if (i == currentBoxIndex)
+                    currentRemoved = true;
+                --i;
             }
+            // With the current box gone no box is current (an index past the
+            // list): new items lie in no box until the user picks one.
+            if (currentRemoved)
+                currentBoxIndex = locationcombo1->count();
             QStringList names;
             for (int i = 0; i < locationcombo1->count(); ++i)
                 names << locationcombo1->itemText(i);
@@ -41,6 +71,12 @@ void frmMain::Plotpad_KeyUp(int KeyCode, int Shift)
         Plotpad->DeleteObject(Plotpad->CurrentHandle());
     }
     relabelShortcuts();
+    // The highlighted picture stays on the current box's button.
+    if (boxRemoved) {
+        const int count = qMin(locationcombo1->count(), Schema::MaxBoxes);
+        for (int i = 0; i < count; ++i)
+            setShortcutPicture(i, i == currentBoxIndex);
+    }
 }
 
 void frmMain::ZoomIn(int Left, int Top, int Right, int Bottom)
@@ -50,15 +86,16 @@ void frmMain::ZoomIn(int Left, int Top, int Right, int Bottom)
     Plotpad->setViewMode(0);
     Plotpad->setViewWidth(Plotpad->BaseWidth());
     Plotpad->setViewHeight(Plotpad->BaseHeight());
-    // An extent of 0 has no scale; the scroll position then stays.
+    // Pixel offset of the point in the whole unzoomed picture. An extent of 0
+    // has no scale; the scroll position then stays.
     const float w = float(Plotpad->ViewWidth());
-    const int extentX = Plotpad->ExtentX();
+    const qint64 extentX = Plotpad->ExtentX();
     if (extentX != 0)
-        Plotpad->setScrollX(int(std::nearbyint(double(w) * double(qint32(Left - Plotpad->OriginX())) / extentX)));
+        Plotpad->setScrollX(scrollOffset(double(w) * double(qint64(Left) - Plotpad->OriginX()) / double(extentX)));
     const float h = float(Plotpad->ViewHeight());
-    const int extentY = Plotpad->ExtentY();
+    const qint64 extentY = Plotpad->ExtentY();
     if (extentY != 0)
-        Plotpad->setScrollY(int(std::nearbyint(double(h) * double(qint32(Top - Plotpad->OriginY())) / extentY)));
+        Plotpad->setScrollY(scrollOffset(double(h) * double(qint64(Top) - Plotpad->OriginY()) / double(extentY)));
     Plotpad->Refresh();
     Plotpad->setZoomFlag(true);
 }

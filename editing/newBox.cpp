@@ -26,6 +26,20 @@ bool sortsBefore(const QString &a, const QString &b)
 }
 } // namespace
 
+bool frmMain::findFreeBoxCorner(int &x, int &y)
+{
+    // Both coordinates uniform in 100..599, drawn again until the 44 x 55
+    // area from the corner is free.
+    QRandomGenerator *random = QRandomGenerator::global();
+    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+        x = 100 + int(500 * random->generateDouble());
+        y = 100 + int(500 * random->generateDouble());
+        if (Plotpad->AreaTaken(x, y, x + kBoxWidth, y + kBoxHeight, 8192) == 0)
+            return true;
+    }
+    return false;
+}
+
 int frmMain::addSortedBox(const QString &name)
 {
     int at = 0;
@@ -44,34 +58,39 @@ void frmMain::newlocation_Click()
     movehistory->setPlainText(QString());
 
     const QString name = m_platform.inputBox(this, QStringLiteral("Please enter Box Name.."));
-    // Cancel answers with the empty text; a box without a name would vanish
-    // from the box list at the next start, so none is made.
+    // Cancel answers with the empty text. A box without a name would be
+    // dropped from the box list at the next start while its two parts stay
+    // on the plan, so Cancel (or an empty answer) makes no box.
     if (name.isEmpty())
         return;
-    for (int i = 0; i < locationcombo1->count(); ++i) {
-        if (locationcombo1->itemText(i) == name) {
-            m_platform.messageBox(this, QStringLiteral("Sorry, There is already a Box named ") + name);
-            return;
-        }
+    // "Start" is taken by the start object: start-up takes every object of
+    // that name for the start object, so a box of that name would replace the
+    // plan's type table and box list at the next start.
+    bool taken = name == Schema::StartName;
+    for (int i = 0; i < locationcombo1->count() && !taken; ++i)
+        taken = locationcombo1->itemText(i) == name;
+    if (taken) {
+        m_platform.messageBox(this, QStringLiteral("Sorry, There is already a Box named ") + name);
+        return;
     }
     if (locationcombo1->count() + 1 > Schema::MaxBoxes) {
         m_platform.messageBox(this, QStringLiteral("Sorry, no more boxes available, please delete a box with info you don't use"));
         return;
     }
+    // The box list keeps one name per line; a pasted line break would split
+    // the name into boxes that do not exist at the next start.
+    if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n'))) {
+        m_platform.messageBox(this, tr("Sorry, a Box name must fit on one line"));
+        return;
+    }
 
-    // A free corner is found before anything changes, so a full plan refuses
-    // the box and leaves everything as it was.
+    // The free corner is found before anything changes, so that a plan with
+    // no room left refuses the box and stays as it was.
     int x = 0;
     int y = 0;
-    bool found = false;
-    for (int attempt = 0; attempt < kPlaceAttempts && !found; ++attempt) {
-        x = 100 + int(500 * QRandomGenerator::global()->generateDouble());
-        y = 100 + int(500 * QRandomGenerator::global()->generateDouble());
-        found = Plotpad->AreaTaken(x, y, x + kBoxWidth, y + kBoxHeight, 8192) == 0;
-    }
-    if (!found) {
-        m_platform.messageBox(this, tr("Sorry, there is no free place left on the plan for the box %1. "
-                                       "Move or delete something to make room, then try again.").arg(name));
+    if (!findFreeBoxCorner(x, y)) {
+        m_platform.messageBox(this, tr("Sorry, there is no free place left on the plan for the Box %1. "
+                                       "Please move or delete something to make room, then try again.").arg(name));
         return;
     }
 

@@ -18,7 +18,8 @@ void frmMain::newitem_Click()
     Plotpad->SetAttribute(Schema::TypeIndex, 0);
     Plotpad->SetAttribute(Schema::Name, QStringLiteral("Object"));
     Plotpad->SetAttribute(Schema::Header, QString());
-    // Made while there are no boxes, the item lies in no box.
+    // With no current box (an empty box list, or the current box just
+    // deleted) the item lies in no box.
     const QString box = currentBoxIndex >= 0 && currentBoxIndex < locationcombo1->count()
                             ? locationcombo1->itemText(currentBoxIndex)
                             : QString();

@@ -13,47 +13,56 @@
 #include <QIcon>
 #include <QToolButton>
 
+// The built-in pictures live in the resources of the static app library,
+// which the linker leaves out unless something refers to them.
+static void initBuiltInPictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
 namespace {
 
-// The picture shipped beside the program, or the built-in copy when the file
-// is missing or unreadable.
+// The picture shipped in Images/ beside the program, or the built-in copy
+// when that file is missing or is no readable picture.
 QIcon buttonPicture(const QString &fileName)
 {
     const QString shipped = QDir(QCoreApplication::applicationDirPath())
                                 .filePath(QStringLiteral("Images/") + fileName);
     QPixmap pixmap;
-    if (!QFileInfo::exists(shipped) || !pixmap.load(shipped))
+    if (!QFileInfo(shipped).isFile() || !pixmap.load(shipped)) {
+        initBuiltInPictures();
         pixmap.load(QStringLiteral(":/images/") + fileName);
+    }
     return QIcon(pixmap);
-}
-
-const QIcon &normalPicture()
-{
-    static const QIcon icon = buttonPicture(QStringLiteral("addsmallbutton.bmp"));
-    return icon;
-}
-
-const QIcon &currentPicture()
-{
-    static const QIcon icon = buttonPicture(QStringLiteral("yellowsmallbutton.bmp"));
-    return icon;
 }
 
 } // namespace
 
 void frmMain::setShortcutPicture(int index, bool current)
 {
-    Shortcut[size_t(index)]->setIcon(current ? currentPicture() : normalPicture());
+    if (index < 0 || index >= Schema::MaxBoxes)
+        return;
+    QIcon &picture = current ? m_currentPicture : m_normalPicture;
+    if (picture.isNull())
+        picture = buttonPicture(current ? QStringLiteral("yellowsmallbutton.bmp") : QStringLiteral("addsmallbutton.bmp"));
+    Shortcut[size_t(index)]->setIcon(picture);
 }
 
 void frmMain::relabelShortcuts()
 {
     const int count = qMin(locationcombo1->count(), Schema::MaxBoxes);
     for (int i = 0; i < count; ++i) {
-        Shortcut[size_t(i)]->setText(locationcombo1->itemText(i));
-        if (Shortcut[size_t(i)]->icon().isNull())
+        QToolButton *button = Shortcut[size_t(i)];
+        button->setText(locationcombo1->itemText(i));
+        // A button shown for the first time gets the normal picture; the
+        // pictures of the others stay until the next shortcut action.
+        if (button->icon().isNull())
             setShortcutPicture(i, false);
-        Shortcut[size_t(i)]->show();
+        button->show();
     }
     for (int j = count; j < Schema::MaxBoxes; ++j)
         Shortcut[size_t(j)]->hide();
@@ -61,9 +70,9 @@ void frmMain::relabelShortcuts()
 
 void frmMain::Shortcut_Click(int Index)
 {
-    if (Index < 0 || Index >= Schema::MaxBoxes)
-        return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // (0, 0)-(0, 0) unless the box is found
+    // A negative index (the wheel on an empty box list) names no box: nothing
+    // is highlighted or searched, and only the scroll and the index follow.
     if (currentBoxIndex >= 0) {
         Plotpad->setCurrentHandle(1);
         Plotpad->setSelected(false);
@@ -71,15 +80,19 @@ void frmMain::Shortcut_Click(int Index)
         const int count = qMin(locationcombo1->count(), Schema::MaxBoxes);
         for (int i = 0; i < count; ++i)
             setShortcutPicture(i, false);
-        const QString name = Shortcut[size_t(Index)]->text();
+        // Only a visible button names a box; a hidden one may still carry the
+        // caption of a box deleted since, whose leftover strip must not
+        // become the insert point.
+        const bool namesBox = Index >= 0 && Index < count;
+        const QString name = namesBox ? Shortcut[size_t(Index)]->text() : QString();
         setShortcutPicture(Index, true);
         Plotpad->setCurrentHandle(0);
         Plotpad->setMode(11);
-        const int h = Plotpad->FindObject(Schema::Name, name, 20480);
+        const int h = namesBox ? Plotpad->FindObject(Schema::Name, name, 20480) : 0;
         if (h > 0) {
             Plotpad->setAction(10);
-            // Action 10 would hand the current object to whatever the user has
-            // selected; the box part found is the one whose place we need.
+            // Action 10 hands the current object to whatever the user has
+            // selected; the box part found is the one whose place counts.
             Plotpad->setCurrentHandle(h);
             Plotpad->setMode(11);
             Plotpad->GetBounds(x1, y1, x2, y2, 0);

@@ -3,6 +3,7 @@
 
 #include "frmMain.h"
 
+#include "canvas/Drawing.h"
 #include "canvas/Plotwell.h"
 #include "core/Schema.h"
 
@@ -14,6 +15,11 @@ void frmMain::stackingRefresh()
         int layer;
     };
     const Pass passes[] = {{Schema::KindObject, 3}, {Schema::KindLocation, 2}, {Schema::KindObject, 3}};
+    // Plans reach 100,000 objects, walked three times: each object's layer
+    // and type are read straight from the drawing (the type key looked up
+    // once per pass), and only an object that changes layer is made current
+    // and set through the canvas, which repaints it.
+    const Drawing &drawing = Plotpad->drawing();
     for (const Pass &pass : passes) {
         if (!reader()) {
             Plotpad->setAction(13);
@@ -22,11 +28,17 @@ void frmMain::stackingRefresh()
             Plotpad->setAction(14);
         }
         const int n = Plotpad->Count(1);
-        for (int i = 1; i <= n; ++i) {
+        const int typeKey = drawing.keyId(Schema::Type);
+        for (int i = 1; i <= n && typeKey >= 0; ++i) {
+            const Drawing::Object &object = drawing.objectAt(i - 1);
+            if (object.layer == pass.layer || object.attributes.value(quint16(typeKey)) != pass.type)
+                continue;
             Plotpad->setCurrentIndex(i);
-            if (Plotpad->Attribute(Schema::Type) == pass.type)
-                Plotpad->setLayer(pass.layer);
+            Plotpad->setLayer(pass.layer);
         }
+        // The walk ends on the last object, which stays current.
+        if (n > 0)
+            Plotpad->setCurrentIndex(n);
     }
 }
 

@@ -347,6 +347,7 @@ void frmMain::connectControls()
     connect(Plotpad, &Plotwell::MouseDown, this, &frmMain::Plotpad_MouseDown);
     connect(Plotpad, &Plotwell::KeyUp, this, &frmMain::Plotpad_KeyUp);
 
+    preparePanelFields();
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, &frmMain::Combo1_Click);
     for (int n = 1; n <= 18; ++n)
         connect(Text[size_t(n)], &QLineEdit::textChanged, this, [this, n] { Text_Change(n); });

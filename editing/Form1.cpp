@@ -7,12 +7,27 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+// Grid rows: the headings, a strip in the type's colour, the name row, a
+// wider gap, the sixteen label rows.
+constexpr int HeadingRow = 0;
+constexpr int SwatchRow = 1;
+constexpr int NameRow = 2;
+constexpr int GapRow = 3;
+constexpr int FirstLabelRow = 4;
+constexpr int GapHeight = 12;
+constexpr int SwatchHeight = 6;
+} // namespace
 
 Form1::Form1(frmMain &main, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -25,48 +40,90 @@ Form1::Form1(frmMain &main, QWidget *parent)
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(2);
-    // Column 0 names the rows; the name row is set apart from the label rows.
-    grid->addWidget(new QLabel(tr("Type name")), 1, 0);
-    grid->setRowMinimumHeight(2, 10);
+    // Column 0 names the rows.
+    auto *nameHeading = new QLabel(tr("Type name"));
+    QFont bold = nameHeading->font();
+    bold.setBold(true);
+    nameHeading->setFont(bold);
+    grid->addWidget(nameHeading, NameRow, 0);
+    grid->setRowMinimumHeight(GapRow, GapHeight);
     for (int p = 1; p < Schema::EntriesPerType; ++p)
-        grid->addWidget(new QLabel(tr("Field %1").arg(p + 1)), p + 2, 0);
+        grid->addWidget(new QLabel(tr("Field %1").arg(p)), FirstLabelRow + p - 1, 0);
+
+    const QStringList colourNames = Schema::colourNames();
     for (int t = 0; t < Schema::TypeCount; ++t) {
-        auto *heading = new QLabel(tr("Type %1").arg(t + 1));
+        // Each column says which entry of the type list it fills and which
+        // colour items of that type are given.
+        auto *heading = new QLabel(tr("Type %1\n%2").arg(t + 1).arg(colourNames.value(t)));
+        heading->setObjectName(QStringLiteral("heading_%1").arg(t));
         heading->setAlignment(Qt::AlignCenter);
-        grid->addWidget(heading, 0, t + 1);
+        grid->addWidget(heading, HeadingRow, t + 1);
+        auto *swatch = new QFrame;
+        swatch->setObjectName(QStringLiteral("swatch_%1").arg(t));
+        swatch->setFixedHeight(SwatchHeight);
+        swatch->setAutoFillBackground(true);
+        QPalette colours = swatch->palette();
+        colours.setColor(QPalette::Window, Schema::palette(t));
+        swatch->setPalette(colours);
+        grid->addWidget(swatch, SwatchRow, t + 1);
         for (int p = 0; p < Schema::EntriesPerType; ++p) {
             const int i = Schema::EntriesPerType * t + p;
             auto *box = new QLineEdit;
             box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-            box->setMinimumWidth(70);
-            if (p == 0) {
-                QFont bold = box->font();
-                bold.setBold(true);
+            // Narrow enough for all fifteen columns on a 1366 pixel screen;
+            // a longer text scrolls inside its box.
+            box->setMinimumWidth(72);
+            box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            if (p == 0)
                 box->setFont(bold);
-            }
             Text1[size_t(i)] = box;
-            grid->addWidget(box, p == 0 ? 1 : p + 2, t + 1);
+            grid->addWidget(box, p == 0 ? NameRow : FirstLabelRow + p - 1, t + 1);
         }
     }
 
+    // Extra height goes below the grid, not between its rows.
+    grid->setRowStretch(FirstLabelRow + Schema::EntriesPerType - 1, 1);
+
     auto *cells = new QWidget;
+    cells->setObjectName(QStringLiteral("cells"));
     cells->setLayout(grid);
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(cells);
-    scroll->setWidgetResizable(true);
+    m_scroll = new QScrollArea;
+    m_scroll->setWidget(cells);
+    m_scroll->setWidgetResizable(true);
 
     Command1 = new QPushButton(tr("Store types and go back"));
     Command1->setObjectName(QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Name up to 15 object types in the top row, and below each name the fields "
-                                    "that items of that type carry.")));
-    layout->addWidget(scroll, 1);
+    auto *intro = new QLabel(tr("Name up to 15 object types in the top row, and below each name the fields "
+                                "that items of that type carry."));
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    layout->addWidget(m_scroll, 1);
     layout->addWidget(Command1, 0, Qt::AlignRight);
-    // Fits a 1366 x 768 screen; the grid scrolls when the window is smaller.
-    resize(1340, 640);
+    resize(sizeHint());
     Form_Load();
+}
+
+QSize Form1::sizeHint() const
+{
+    // The grid's own size plus the scroll area's frame, the text above and
+    // the button below.
+    const QWidget *cells = m_scroll->widget();
+    const int frame = 2 * m_scroll->frameWidth();
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    QSize wanted(cells->sizeHint().width() + frame + m_scroll->verticalScrollBar()->sizeHint().width()
+                     + margins.left() + margins.right(),
+                 cells->sizeHint().height() + frame + margins.top() + margins.bottom()
+                     + layout()->itemAt(0)->sizeHint().height() + Command1->sizeHint().height() + 2 * spacing);
+    // Never larger than the screen: the grid scrolls instead.
+    if (const QScreen *s = screen()) {
+        const QRect available = s->availableGeometry();
+        wanted = wanted.boundedTo(QSize(available.width() - 16, available.height() - 48));
+    }
+    return wanted;
 }
 
 void Form1::Form_Load()
@@ -77,19 +134,25 @@ void Form1::Form_Load()
     m_main.Objectproperties = canvas->Attribute(Schema::ObjectTypes);
     const QStringList entries = Schema::splitLines(m_main.Objectproperties);
     // A short table leaves the boxes without an entry as they are.
-    for (int i = 0; i < Schema::TypeTableEntries && i < entries.size(); ++i)
+    for (int i = 0; i < Schema::TypeTableEntries && i < entries.size(); ++i) {
         Text1[size_t(i)]->setText(entries.at(i));
+        Text1[size_t(i)]->setCursorPosition(0);   // a long entry shows its start
+    }
     canvas->setSelected(false);
 }
 
-void Form1::Command1_Click()
+void Form1::storeTable()
 {
-    const QString shown = m_main.Combo1->currentText();
-    m_main.Combo1->clear();
+    m_stored = true;
+    QComboBox *types = m_main.Combo1;
+    // Clearing and refilling the list would put its first name in view; the
+    // list keeps showing what it showed.
+    const QString shown = types->currentText();
+    types->clear();
     m_main.Objectproperties.clear();
     for (int i = 0; i < Schema::TypeTableEntries; i += Schema::EntriesPerType)
-        m_main.Combo1->addItem(Text1[size_t(i)]->text());
-    m_main.Combo1->setEditText(shown);
+        types->addItem(Text1[size_t(i)]->text());
+    types->setEditText(shown);
     // An entry is one line: a line break pasted into a box would shift every
     // later entry of the table.
     for (const QLineEdit *box : Text1) {
@@ -102,14 +165,29 @@ void Form1::Command1_Click()
     canvas->setCurrentHandle(m_main.starthandle);
     canvas->setSelected(true);
     canvas->SetAttribute(Schema::ObjectTypes, m_main.Objectproperties);
+}
+
+void Form1::Command1_Click()
+{
+    storeTable();
+    // The main window is shown before this one closes, so that the program
+    // never stands without a visible window (which would end it).
+    m_main.show();
     close();
-    canvas->setSelected(false);
+    m_main.Plotpad->setSelected(false);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // Closed by its own close button the editor stores nothing, but the main
-    // window must come back: it is the only way to quit.
-    m_main.show();
+    // Closed by its own close button while it stands in for the hidden main
+    // window: the window has no cancel, so what was typed is stored as by
+    // Command1, and the main window comes back -- it holds the only way to
+    // quit. When the main window is showing (it is quitting), the editor just
+    // goes.
+    if (!m_stored && !m_main.isVisible()) {
+        storeTable();
+        m_main.show();
+        m_main.Plotpad->setSelected(false);
+    }
     event->accept();
 }

@@ -1,6 +1,11 @@
 // The property panel refreshes: a press on the canvas and the click that
 // follows fill the panel from the selected object, with the field names of
 // its type, its colours, and the names of the items waiting to be moved.
+//
+// The press runs first and the click last, so the click has the final word on
+// the panel. A refresh writes no attribute: it only puts into a field what it
+// has just read from the selected object, so the fields' change handlers,
+// which write a field into the selected object, stand aside while it runs.
 
 #include "frmMain.h"
 
@@ -16,33 +21,59 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
-// The first label line of an object's type, from its "TypeIndex". A value
-// that is no whole number, or one whose sixteen labels would run past the end
-// of the type table, counts as 0 (no type).
+// The first label line of an object's type, read from its "TypeIndex". Only a
+// whole number from 0 to 239 names lines of the type table (239 + 15 is the
+// last line, 254). Anything else -- a fraction, a word, a negative number or
+// one whose sixteen labels would run past the end of the table -- counts as
+// 0, "no type chosen", both where the labels are filled and where they are
+// cleared, so such an object shows no field names at all.
 int firstLabelLine(const QString &typeIndex)
 {
     bool ok = false;
     const qint64 t = Schema::toWholeNumber(typeIndex, &ok);
-    return ok && t >= 0 && t <= Schema::HighestFirstLabelLine ? int(t) : 0;
+    if (!ok || t < 0 || t > Schema::HighestFirstLabelLine)
+        return 0;
+    return int(t);
 }
 
-// "TypeIndex" equals 0; text that is no number counts as 0 too.
 bool hasNoType(const QString &typeIndex)
 {
-    bool ok = false;
-    const qint64 t = Schema::toWholeNumber(typeIndex, &ok);
-    return !ok || t == 0;
+    return firstLabelLine(typeIndex) == 0;
 }
 
-// History text as the history box shows it, and back: the attribute keeps
-// CR LF line ends, the box uses line feeds.
+// History text as the history box shows it: the attribute keeps CR LF line
+// ends, the box uses line feeds ("Save Changes" turns them back).
 QString historyForDisplay(const QString &history)
 {
     QString text = history;
     return text.replace(Schema::CrLf, QStringLiteral("\n"));
 }
+
+// Marks the time in which a refresh fills the fields from the selected
+// object. The fields' change handlers then have nothing to do: they would
+// write every value back to the object it was just read from, and each such
+// write has to look up the selected object among all the objects again.
+class FillingPanel
+{
+public:
+    explicit FillingPanel(bool &flag)
+        : m_flag(flag)
+        , m_was(flag)
+    {
+        m_flag = true;
+    }
+    ~FillingPanel() { m_flag = m_was; }
+    FillingPanel(const FillingPanel &) = delete;
+    FillingPanel &operator=(const FillingPanel &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_was;
+};
 
 } // namespace
 
@@ -78,13 +109,15 @@ void frmMain::clearTypeLabels()
 
 void frmMain::applyColourRule(const QString &colourText)
 {
-    // A colour that is no number is skipped; one outside the palette keeps
-    // the fill and still sets the text colour by its brightness.
+    // A "Colour" that is no whole number cannot be read: the colours stay as
+    // they are. One outside the palette has no fill colour, so the fill and
+    // Combo1's background keep theirs, while the text colour still follows the
+    // rule: black above 6, white otherwise.
     bool ok = false;
     const qint64 c = Schema::toWholeNumber(colourText, &ok);
     if (!ok)
         return;
-    if (Schema::isPaletteIndex(int(c)) && c == qint64(int(c))) {
+    if (c >= 0 && c < Schema::PaletteSize) {
         Plotpad->setFillColour(Schema::palette(int(c)));
         PanelColours::setBackground(Combo1, Schema::palette(int(c)));
     }
@@ -100,8 +133,10 @@ void frmMain::spreadPanelColours()
     QList<QWidget *> fields{Text[1], Text[18], txtInfo};
     for (int n = 2; n <= 17; ++n)
         fields << Text[size_t(n)];
+    // The colour chooser last; its text is left to the caller (the chooser
+    // itself keeps showing the colour just picked).
     fields << Value << movehistory << textheader << colour;
-    for (QWidget *field : fields) {
+    for (QWidget *field : std::as_const(fields)) {
         PanelColours::setBackground(field, background);
         PanelColours::setForeground(field, text);
     }
@@ -111,10 +146,13 @@ void frmMain::updateRowCovers()
 {
     for (size_t j = 0; j < Label.size(); ++j) {
         Command2[j]->hide();
-        if (Label[j]->text().isEmpty()) {
+        const bool unused = Label[j]->text().isEmpty();
+        if (unused) {
             Command2[j]->show();
             Command2[j]->raise();
         }
+        // A covered row cannot be reached with the keyboard either.
+        Text[j + 2]->setEnabled(!unused);
     }
 }
 
@@ -130,11 +168,12 @@ void frmMain::showPendingList()
 {
     List1->clear();
     Label19->setText(QStringLiteral("Objects ready to move"));
-    for (const QString &handle : pendingMoves) {
+    for (const QString &handle : std::as_const(pendingMoves)) {
         Plotpad->setCurrentHandle(handle.toInt());
         List1->addItem(Plotpad->Attribute(Schema::Name));
     }
-    for (const QString &handle : pendingMoves) {
+    // Waiting items are drawn white with black text.
+    for (const QString &handle : std::as_const(pendingMoves)) {
         Plotpad->setCurrentHandle(handle.toInt());
         Plotpad->setFillColour(Schema::palette(15));
         Plotpad->setTextColour(Schema::palette(0));
@@ -147,6 +186,7 @@ void frmMain::Plotpad_Click()
 
     bool enable = false;
     const int n = Plotpad->Count(2);
+    FillingPanel filling(m_fillingPanel);
     if (n == 0) {
         Combo1->setEditText(QStringLiteral("Choose Type"));
         txtType->setText(QStringLiteral("There are"));
@@ -171,6 +211,8 @@ void frmMain::Plotpad_Click()
     }
     enableSummaryFields(enable);
 
+    // The click fills the field names only for the object with handle 1; for
+    // every other object they stay as the press left them.
     const QStringList lines = typeTableLines();
     if (Plotpad->CurrentHandle() == 1)
         fillTypeLabels(firstLabelLine(Plotpad->Attribute(Schema::TypeIndex)), lines);
@@ -179,11 +221,14 @@ void frmMain::Plotpad_Click()
 
     if (Plotpad->Count(2) == 1)
         applyColourRule(Plotpad->Attribute(Schema::Colour));
+    // With none or several selected the fields take the colours Combo1 still
+    // has from an earlier refresh.
     colour->setEditText(QStringLiteral("Colour"));
     spreadPanelColours();
 
     showPendingList();
     updateRowCovers();
+    // The current object is now the last waiting item when there are any.
     if (Plotpad->Attribute(Schema::Set).isEmpty())
         Combo1->setEditText(QStringLiteral("Choose Type"));
 }
@@ -193,6 +238,7 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
     Q_UNUSED(Shift)
     Q_UNUSED(X)
     Q_UNUSED(Y)
+    // The reader keeps an open pop-up list while the user looks around.
     if (!reader())
         hidePopups();
     Plotpad->setPointerInput(true);
@@ -214,9 +260,11 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
 
     bool enable = false;
     const int n = Plotpad->Count(2);
+    FillingPanel filling(m_fillingPanel);
     if (n == 1) {
-        // "set" comes from the object current before the selected one is
-        // made current; the click that follows corrects it.
+        // "set" is read before the selected object is made current, so it
+        // belongs to the object that was current; the click that follows
+        // shows the selected object's own.
         Combo1->setEditText(Plotpad->Attribute(Schema::Set));
         Plotpad->setAction(10);
         txtType->setText(Plotpad->Attribute(Schema::Type));
@@ -230,6 +278,7 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
             Text[size_t(k)]->setText(Plotpad->Attribute(Schema::fieldKey(k)));
         Value->setText(Plotpad->Attribute(Schema::Value));
         enable = true;
+        // The whole history, scrolled so that its last lines are in view.
         movehistory->setPlainText(historyForDisplay(Plotpad->Attribute(Schema::MovementHistory)));
         movehistory->moveCursor(QTextCursor::End);
         movehistory->ensureCursorVisible();
@@ -248,12 +297,14 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
     }
     enableSummaryFields(enable);
 
-    zLabel7->setText(QString::number(Plotpad->CurrentHandle()));
-    if (Plotpad->CurrentHandle() == 0) {
+    const int current = Plotpad->CurrentHandle();
+    zLabel7->setText(QString::number(current));
+    if (current == 0) {
         movehistory->setPlainText(QString());
         return;
     }
-    if (Plotpad->CurrentHandle() == 2)
+    // Handle 2 ends the refresh before its type labels, colours and covers.
+    if (current == 2)
         return;
 
     fillTypeLabels(firstLabelLine(Plotpad->Attribute(Schema::TypeIndex)), typeTableLines());

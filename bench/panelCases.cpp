@@ -1,0 +1,156 @@
+// The property panel on a whole plan: a press and a click on an item (the
+// press and click refreshes, with the field writes they raise), and one
+// keystroke in a panel field. Each figure includes the repaint it schedules.
+
+#include "Bench.h"
+
+#include "canvas/Plotwell.h"
+#include "core/Schema.h"
+#include "frmMain.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int Repetitions = 20;
+
+void fail(const char *what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(4);
+}
+
+// The editor on the plan, shown at 1366 x 768, with its start-up paint done.
+struct ShownEditor
+{
+    BenchPlatform platform;
+    frmMain window;
+
+    explicit ShownEditor(const QString &folder)
+        : window(Edition::Editor, platform, folder)
+    {
+        if (!window.documentLoaded())
+            fail("the plan did not load");
+        window.resize(1366, 768);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
+    QWidget *canvas() { return window.Plotpad->viewport(); }
+
+    // A point on the item pile of box b of the synthetic plan: the item on
+    // top there is one of the last made.
+    QPoint onPile(int b) const
+    {
+        const int x = 100 + (b % 9) * 60;
+        const int y = 100 + (b / 9) * 70;
+        return window.Plotpad->PixelOf(x + 20, y + 3);
+    }
+
+    void click(const QPoint &at)
+    {
+        QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+    }
+
+    void mustShowOneItem()
+    {
+        if (window.Plotpad->Count(2) != 1 || window.txtType->text() != Schema::KindObject)
+            fail("the click did not select one item");
+    }
+};
+
+// Clicks alternate between the piles of two boxes, so that every field
+// changes and every change handler runs.
+const BenchRegistration pressAndClick(QStringLiteral("panel: press+release+click on an item"), [](const QString &folder, int) {
+    ShownEditor editor(folder);
+    const QPoint piles[2] = {editor.onPile(0), editor.onPile(1)};
+    int next = 0;
+    std::vector<qint64> samples = timeRepeated(Repetitions, nullptr, [&] {
+        editor.click(piles[next]);
+        next = 1 - next;
+    });
+    editor.mustShowOneItem();
+    return samples;
+});
+
+// The two halves on their own: the press refresh, then the release with the
+// click refresh.
+const BenchRegistration pressOnly(QStringLiteral("panel: press refresh on an item"), [](const QString &folder, int) {
+    ShownEditor editor(folder);
+    const QPoint piles[2] = {editor.onPile(0), editor.onPile(1)};
+    int next = 0;
+    std::vector<qint64> samples = timeRepeated(
+        Repetitions,
+        [&] {
+            QTest::mouseRelease(editor.canvas(), Qt::LeftButton, Qt::NoModifier, piles[1 - next]);
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            QTest::mousePress(editor.canvas(), Qt::LeftButton, Qt::NoModifier, piles[next]);
+            QCoreApplication::processEvents();
+            next = 1 - next;
+        });
+    editor.mustShowOneItem();
+    return samples;
+});
+
+const BenchRegistration clickOnly(QStringLiteral("panel: release+click refresh on an item"), [](const QString &folder, int) {
+    ShownEditor editor(folder);
+    const QPoint piles[2] = {editor.onPile(0), editor.onPile(1)};
+    int next = 0;
+    std::vector<qint64> samples = timeRepeated(
+        Repetitions,
+        [&] {
+            QTest::mousePress(editor.canvas(), Qt::LeftButton, Qt::NoModifier, piles[next]);
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            QTest::mouseRelease(editor.canvas(), Qt::LeftButton, Qt::NoModifier, piles[next]);
+            QCoreApplication::processEvents();
+            next = 1 - next;
+        });
+    editor.mustShowOneItem();
+    return samples;
+});
+
+// One keystroke, alternately a letter and Backspace, in a field with one item
+// selected: the write of the whole field text into that item.
+std::vector<qint64> keystrokes(const QString &folder, QLineEdit *(*field)(frmMain &), const QString &key)
+{
+    ShownEditor editor(folder);
+    editor.click(editor.onPile(4));
+    editor.mustShowOneItem();
+    QLineEdit *edit = field(editor.window);
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    const QString before = editor.window.Plotpad->Attribute(key);
+    bool letter = true;
+    std::vector<qint64> samples = timeRepeated(Repetitions, nullptr, [&] {
+        QTest::keyClick(edit, letter ? Qt::Key_X : Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+        letter = !letter;
+    });
+    QTest::keyClick(edit, Qt::Key_Y);
+    editor.window.Plotpad->setAction(10);
+    if (editor.window.Plotpad->Attribute(key) != before + QLatin1Char('y'))
+        fail("the keystrokes were not written to the item");
+    return samples;
+}
+
+const BenchRegistration fieldKey(QStringLiteral("panel: keystroke in Text5"), [](const QString &folder, int) {
+    return keystrokes(folder, [](frmMain &w) { return w.Text[5]; }, QStringLiteral("5"));
+});
+
+const BenchRegistration nameKey(QStringLiteral("panel: keystroke in txtName (caption follows)"), [](const QString &folder, int) {
+    return keystrokes(folder, [](frmMain &w) { return w.txtName; }, Schema::Name);
+});
+
+} // namespace

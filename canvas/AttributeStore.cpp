@@ -73,6 +73,14 @@ QByteArray AttributeStore::utf8Value(quint16 key) const
     return QByteArray(m_data.constData() + offset, length);
 }
 
+QByteArrayView AttributeStore::utf8View(quint16 key) const
+{
+    qsizetype offset = 0, length = 0;
+    if (find(key, &offset, &length) < 0)
+        return QByteArrayView();
+    return QByteArrayView(m_data.constData() + offset, length);
+}
+
 void AttributeStore::setValue(quint16 key, QStringView value)
 {
     const QByteArray utf8 = value.toUtf8();
@@ -87,10 +95,20 @@ void AttributeStore::setUtf8Value(quint16 key, const char *utf8, qsizetype lengt
     if (header < 0) {
         if (length == 0)
             return;
-        // New key: append. The block grows geometrically here; blocks read
-        // from a file are allocated to size.
         char head[2 + MaxVarintBytes];
         const int headSize = writeHeader(head, key, length);
+        if (key == CaptionKey) {
+            // In front, where painting finds it without walking the block.
+            QByteArray rebuilt(headSize + length + m_data.size(), Qt::Uninitialized);
+            char *out = rebuilt.data();
+            std::memcpy(out, head, size_t(headSize));
+            std::memcpy(out + headSize, utf8, size_t(length));   // may lie in m_data: still intact here
+            std::memcpy(out + headSize + length, m_data.constData(), size_t(m_data.size()));
+            m_data = std::move(rebuilt);
+            return;
+        }
+        // New key: append. The block grows geometrically here; blocks read
+        // from a file are allocated to size.
         if (utf8 >= m_data.constData() && utf8 < m_data.constData() + m_data.size()) {
             // The value lives inside this block: copy it before the block moves.
             const QByteArray copy(utf8, length);

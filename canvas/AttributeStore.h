@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The text attributes of one canvas object, packed into a single allocation:
 // records of (key id, UTF-8 length, UTF-8 bytes). Key ids index the drawing's
 // interned key table. Plans reach 100,000 objects with some 30 attributes each,
 // so a QHash of QStrings per object would cost several times the memory.
+//
+// The block is also the object's record in the drawing file, byte for byte,
+// so that loading an object is one check and one copy.
+//
+// A caption, when set, is put in front of the other records: painting looks it
+// up for every object on screen, and there it is found at once.
 class AttributeStore
 {
 public:
@@ -16,6 +23,8 @@ public:
     bool contains(quint16 key) const;
     QString value(quint16 key) const;            // empty when absent
     QByteArray utf8Value(quint16 key) const;     // empty when absent
+    // The stored bytes, without copying; valid until the next change.
+    QByteArrayView utf8View(quint16 key) const;  // empty when absent
     // Setting the empty text removes the record, so contains() is then false.
     void setValue(quint16 key, QStringView value);
     void setUtf8Value(quint16 key, const char *utf8, qsizetype length);
@@ -26,6 +35,8 @@ public:
 
     int size() const;          // number of records
     qsizetype byteSize() const { return m_data.size(); }
+    // The packed records as stored (the layout above).
+    QByteArrayView bytes() const { return QByteArrayView(m_data); }
     void squeeze() { m_data.squeeze(); }
 
 private:
@@ -33,7 +44,7 @@ private:
     // the offset/length of its value.
     qsizetype find(quint16 key, qsizetype *valueOffset, qsizetype *valueLength) const;
 
-    // The file reader assembles whole blocks and hands them over in one go.
+    // The file reader checks whole blocks and hands them over in one go.
     friend class DrawingFileReader;
 
     QByteArray m_data;

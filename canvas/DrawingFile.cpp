@@ -2,72 +2,99 @@
 
 #include "canvas/Drawing.h"
 
-#include <QCborStreamReader>
-#include <QCborStreamWriter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
-// Layout of the file (docs/file-format.md has the full description):
-//   { "format": "stowdex-drawing", "version": 1, "nextHandle": n, "current": h,
-//     "view": { field: int, ... }, "keys": [ text, ... ],
-//     "objects": [ [handle, kind, x1, y1, x2, y2, fill, text, layer, selected,
-//                   styleA, styleB, styleC, caption, { keyIndex: text, ... }], ... ],
-//     "pictures": { handle: bytes, ... } }
+// Layout (docs/file-format.md has the full description; every number is
+// little endian):
+//   signature (8 bytes), format version (u32)
+//   blocks: tag (4 ASCII bytes), payload length (u64), payload,
+//           CRC-32 of tag, length and payload (u32)
+//     "HEAD" next handle, current handle, view settings
+//     "KEYS" the key table
+//     "OBJS" the objects; each record's attributes are AttributeStore's bytes
+//     "PICS" picture data by handle
+//     "END " empty, last; nothing may follow it
+//   Known blocks come in that order, once each; blocks with other tags are
+//   checked and skipped.
 
 namespace {
 
-constexpr char FormatMagic[] = "stowdex-drawing";
-constexpr int ObjectFieldCount = 15;
+constexpr char Signature[8] = {'\x89', 'S', 'D', 'X', '\r', '\n', '\x1a', '\n'};
+constexpr qsizetype BlockHeadSize = 12;     // tag + payload length
+constexpr qsizetype HeadPayloadSize = 52;   // 13 x int32
+constexpr qsizetype ObjectFixedSize = 52;   // an object record before its attribute bytes
+constexpr quint8 SelectedFlag = 0x01;
+constexpr qsizetype IoChunk = 1 << 20;
 
-// The fields of the top-level map after "format" and "version", in the order
-// they are written and must be read.
-enum TopField { FieldNextHandle, FieldCurrent, FieldView, FieldKeys, FieldObjects, FieldPictures, TopFieldCount };
-constexpr const char *TopFieldNames[TopFieldCount] = {
-    "nextHandle", "current", "view", "keys", "objects", "pictures"
+enum KnownBlock { BlockHead, BlockKeys, BlockObjects, BlockPictures, KnownBlockCount };
+constexpr char KnownTags[KnownBlockCount][5] = {"HEAD", "KEYS", "OBJS", "PICS"};
+constexpr char EndTag[5] = "END ";
+
+constexpr qint32 ViewSettings::*ViewFields[] = {
+    &ViewSettings::viewMode, &ViewSettings::viewWidth, &ViewSettings::viewHeight,
+    &ViewSettings::baseWidth, &ViewSettings::baseHeight, &ViewSettings::scrollX, &ViewSettings::scrollY,
+    &ViewSettings::originX, &ViewSettings::originY, &ViewSettings::extentX, &ViewSettings::extentY,
 };
+static_assert(qsizetype(2 + sizeof(ViewFields) / sizeof(ViewFields[0])) * 4 == HeadPayloadSize, "HEAD layout");
 
-struct ViewField
+// --- CRC-32 (the one of zlib and PNG), eight bytes per step ----------------------
+
+struct CrcTables
 {
-    const char *name;
-    qint32 ViewSettings::*member;
+    quint32 t[8][256];
 };
-constexpr ViewField ViewFields[] = {
-    {"viewMode", &ViewSettings::viewMode},
-    {"viewWidth", &ViewSettings::viewWidth},
-    {"viewHeight", &ViewSettings::viewHeight},
-    {"baseWidth", &ViewSettings::baseWidth},
-    {"baseHeight", &ViewSettings::baseHeight},
-    {"scrollX", &ViewSettings::scrollX},
-    {"scrollY", &ViewSettings::scrollY},
-    {"originX", &ViewSettings::originX},
-    {"originY", &ViewSettings::originY},
-    {"extentX", &ViewSettings::extentX},
-    {"extentY", &ViewSettings::extentY},
-};
-constexpr int ViewFieldCount = int(sizeof(ViewFields) / sizeof(ViewFields[0]));
 
-constexpr qint64 Int32Min = std::numeric_limits<qint32>::min();
-constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
-
-QString nativePath(const QString &path)
+constexpr CrcTables makeCrcTables()
 {
-    return QDir::toNativeSeparators(path);
+    CrcTables c{};
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 v = i;
+        for (int k = 0; k < 8; ++k)
+            v = (v >> 1) ^ (0xedb88320u & (0u - (v & 1u)));
+        c.t[0][i] = v;
+    }
+    for (int s = 1; s < 8; ++s) {
+        for (int i = 0; i < 256; ++i)
+            c.t[s][i] = (c.t[s - 1][i] >> 8) ^ c.t[0][c.t[s - 1][i] & 0xff];
+    }
+    return c;
+}
+
+constexpr CrcTables Crc = makeCrcTables();
+
+// Continues a CRC-32: crc32(crc32(0, a), b) is the CRC of a followed by b.
+quint32 crc32(quint32 crc, const char *data, qsizetype length)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data);
+    quint32 c = ~crc;
+    for (; length >= 8; p += 8, length -= 8) {
+        const quint32 a = qFromLittleEndian<quint32>(p) ^ c;
+        const quint32 b = qFromLittleEndian<quint32>(p + 4);
+        c = Crc.t[7][a & 0xff] ^ Crc.t[6][(a >> 8) & 0xff] ^ Crc.t[5][(a >> 16) & 0xff] ^ Crc.t[4][a >> 24]
+            ^ Crc.t[3][b & 0xff] ^ Crc.t[2][(b >> 8) & 0xff] ^ Crc.t[1][(b >> 16) & 0xff] ^ Crc.t[0][b >> 24];
+    }
+    for (; length > 0; ++p, --length)
+        c = (c >> 8) ^ Crc.t[0][(c ^ *p) & 0xff];
+    return ~c;
 }
 
 // Strict UTF-8 check: no overlong forms, no surrogates, nothing past U+10FFFF.
 // Attribute values go into the drawing as bytes, so this is where broken text
 // is refused.
-bool isValidUtf8(const char *text, qsizetype length)
+bool isValidUtf8(const uchar *p, qsizetype length)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(text);
-    const auto *end = p + length;
+    const uchar *end = p + length;
     while (p < end) {
         // Plain ASCII, eight bytes at a time.
         while (end - p >= 8) {
@@ -79,13 +106,13 @@ bool isValidUtf8(const char *text, qsizetype length)
         }
         if (p == end)
             break;
-        const unsigned char c = *p;
+        const uchar c = *p;
         if (c < 0x80) {
             ++p;
             continue;
         }
         int extra;
-        unsigned char lo = 0x80, hi = 0xbf;   // allowed range of the second byte
+        uchar lo = 0x80, hi = 0xbf;   // allowed range of the second byte
         if (c >= 0xc2 && c <= 0xdf) {
             extra = 1;
         } else if (c >= 0xe0 && c <= 0xef) {
@@ -103,9 +130,7 @@ bool isValidUtf8(const char *text, qsizetype length)
         } else {
             return false;
         }
-        if (end - p <= extra)
-            return false;
-        if (p[1] < lo || p[1] > hi)
+        if (end - p <= extra || p[1] < lo || p[1] > hi)
             return false;
         for (int i = 2; i <= extra; ++i) {
             if ((p[i] & 0xc0) != 0x80)
@@ -116,787 +141,652 @@ bool isValidUtf8(const char *text, qsizetype length)
     return true;
 }
 
-// An unbuffered device that gathers QCborStreamWriter's many small writes and
-// passes them on in large blocks; it also remembers whether the target
-// refused any of them, which the CBOR writer itself does not report.
-class BlockSink final : public QIODevice
+template<typename T>
+T readLE(const char *p)
 {
-public:
-    explicit BlockSink(QIODevice &target)
-        : m_target(target), m_buffer(new char[Capacity])
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
+    return qFromLittleEndian<T>(p);
+}
 
-    bool finish()
-    {
-        flushBlock();
-        return !m_failed;
-    }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-
-    qint64 writeData(const char *data, qint64 length) override
-    {
-        if (m_failed)
-            return -1;
-        if (m_used + length > Capacity) {
-            if (!flushBlock())
-                return -1;
-            if (length > Capacity)
-                return writeAll(data, length) ? length : -1;
-        }
-        std::memcpy(m_buffer.get() + m_used, data, size_t(length));
-        m_used += length;
-        return length;
-    }
-
-private:
-    static constexpr qint64 Capacity = 256 * 1024;
-
-    bool flushBlock()
-    {
-        const qint64 used = m_used;
-        m_used = 0;
-        return writeAll(m_buffer.get(), used);
-    }
-
-    // A device may take part of a block and report the reason only on the
-    // next attempt, so keep writing until everything went or it refuses.
-    bool writeAll(const char *data, qint64 length)
-    {
-        while (length > 0 && !m_failed) {
-            const qint64 n = m_target.write(data, length);
-            if (n <= 0)
-                m_failed = true;
-            else {
-                data += n;
-                length -= n;
-            }
-        }
-        return !m_failed;
-    }
-
-    QIODevice &m_target;
-    std::unique_ptr<char[]> m_buffer;
-    qint64 m_used = 0;
-    bool m_failed = false;
-};
-
-void appendAscii(QCborStreamWriter &w, const char *text)
+QString tagText(const char *tag)
 {
-    w.appendTextString(text, qsizetype(std::strlen(text)));
+    return QString::fromLatin1(tag, 4).trimmed();
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
 
 // Reads one drawing into a fresh Drawing and hands it over only when all of it
-// has been read and checked.
+// has been read and checked. Input goes through one buffer that is refilled in
+// large reads; a block's checksum is taken over the bytes as they are used.
 class DrawingFileReader
 {
 public:
-    DrawingFileReader(QIODevice &device, Drawing &target)
-        : m_device(device), m_drawing(target)
-    {
-    }
+    explicit DrawingFileReader(QIODevice &device) : m_device(device) {}
 
-    bool run();
+    bool run(Drawing &target);
     QString errorText() const { return m_error; }
 
 private:
-    // Error reporting. The first error wins; a failure of the CBOR decoder
-    // itself (truncation, malformed bytes) takes precedence over the
-    // structural complaint it caused.
-    bool fail(const QString &what);
-    bool failNotOurs();
-    bool failTruncated();
-    bool decoderOk() { return m_reader.lastError() == QCborError::NoError; }
-    bool next();
-    bool enter();
-    bool leave();
+    bool fail(const QString &what);        // "damaged (what)"
+    bool failTruncated() { return fail(QStringLiteral("truncated")); }
 
-    bool fitsInRemaining(quint64 length) const;
-    bool readInt(qint64 lo, qint64 hi, const char *what, qint64 *out);
-    bool readUtf8(QByteArray *out, const char *what);
-    bool readText(QString *out, const char *what);
-    bool readChunks(QByteArray &buffer, qsizetype *used);
-    bool readAttributeValue(quint16 key, const char *what);
-    bool readBytes(QByteArray *out, const char *what);
+    // n bytes from the current position; nullptr at the end of the input
+    // (error set to "truncated" unless quiet) or on a read error.
+    const char *take(qsizetype n, bool quiet = false);
+    bool fill(qsizetype n, bool quiet);
+    qint64 offset() const { return m_bufferStart + m_pos; }
 
-    bool readHeader();
-    bool readView();
-    bool readKeys();
-    bool readObjects();
-    bool readObject(Drawing::Handle *previous);
-    bool readPictures();
+    // Takes n bytes from the payload of the block being read, of which *left
+    // remain.
+    const char *takeIn(quint64 *left, quint64 n);
 
-    void ensureBlock(qsizetype extra)
-    {
-        if (m_blockUsed + extra > m_block.size())
-            m_block.resize(std::max(m_block.size() * 2, m_blockUsed + extra));
-    }
+    bool readBlockHead(char *tag, quint64 *length);
+    bool finishBlock(const char *tag);
+    bool skipBlock(quint64 length);
+    bool readHead(quint64 length);
+    bool readKeys(quint64 length);
+    bool readObjects(quint64 length);
+    bool checkAttributes(const uchar *p, qsizetype n);
+    bool readPictures(quint64 length);
 
     QIODevice &m_device;
-    Drawing &m_drawing;
-    QCborStreamReader m_reader;
-    qint64 m_total = -1;         // bytes in the stream; -1 for sequential devices
+    qint64 m_total = -1;               // bytes in the input; -1 when it cannot tell
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_capacity = 0;
+    qsizetype m_pos = 0, m_end = 0;    // used up to m_pos, filled up to m_end
+    qint64 m_bufferStart = 0;          // input offset of m_buffer[0]
+    quint32 m_crc = 0;                 // over the block's bytes before m_crcFrom
+    qsizetype m_crcFrom = 0;
+
     Drawing m_result;
     QString m_error;
-
-    // Attribute block of the object being read, reused for every object.
-    QByteArray m_block;
-    qsizetype m_blockUsed = 0;
-    QByteArray m_chunks;         // indefinite-length strings are gathered here
-    std::vector<quint32> m_keySeen;   // per key index: stamp of the last object using it
+    std::vector<quint32> m_keySeen;    // per key (caption last): stamp of the last object using it
     quint32 m_stamp = 0;
 };
 
 bool DrawingFileReader::fail(const QString &what)
 {
-    if (!m_error.isEmpty())
-        return false;
-    const QCborError err = m_reader.lastError();
-    if (err == QCborError::EndOfFile)
-        m_error = QStringLiteral("the file is damaged (truncated)");
-    else if (err != QCborError::NoError)
-        m_error = QStringLiteral("the file is damaged (%1)").arg(err.toString());
-    else
+    if (m_error.isEmpty())
         m_error = QStringLiteral("the file is damaged (%1)").arg(what);
     return false;
 }
 
-bool DrawingFileReader::failNotOurs()
+bool DrawingFileReader::fill(qsizetype n, bool quiet)
 {
-    if (m_error.isEmpty())
-        m_error = QStringLiteral("not a Stowdex drawing");
-    return false;
-}
+    // The bytes used so far leave the buffer: count them into the checksum.
+    if (m_pos > m_crcFrom)
+        m_crc = crc32(m_crc, m_buffer.get() + m_crcFrom, m_pos - m_crcFrom);
+    const qsizetype kept = m_end - m_pos;
+    if (kept > 0)
+        std::memmove(m_buffer.get(), m_buffer.get() + m_pos, size_t(kept));
+    m_bufferStart += m_pos;
+    m_pos = m_crcFrom = 0;
+    m_end = kept;
 
-// A length that reaches past the end of the input: the rest of the file is
-// missing.
-bool DrawingFileReader::failTruncated()
-{
-    if (m_error.isEmpty())
-        m_error = QStringLiteral("the file is damaged (truncated)");
-    return false;
-}
-
-bool DrawingFileReader::next()
-{
-    return m_reader.next() || fail(QStringLiteral("unreadable item"));
-}
-
-bool DrawingFileReader::enter()
-{
-    return m_reader.enterContainer() || fail(QStringLiteral("unreadable list"));
-}
-
-bool DrawingFileReader::leave()
-{
-    if (m_reader.hasNext())
-        return fail(QStringLiteral("unexpected extra items"));
-    return (decoderOk() && m_reader.leaveContainer()) || fail(QStringLiteral("unreadable list end"));
-}
-
-bool DrawingFileReader::fitsInRemaining(quint64 length) const
-{
-    // A length larger than what is left cannot be genuine; refusing it here
-    // also keeps a damaged length from turning into a huge allocation.
-    if (m_total < 0)
-        return length <= quint64(std::numeric_limits<int>::max());
-    const qint64 left = m_total - m_reader.currentOffset();
-    return left >= 0 && length <= quint64(left);
-}
-
-bool DrawingFileReader::readInt(qint64 lo, qint64 hi, const char *what, qint64 *out)
-{
-    qint64 v;
-    if (m_reader.isUnsignedInteger()) {
-        const quint64 u = m_reader.toUnsignedInteger();
-        if (hi < 0 || u > quint64(hi))
-            return fail(QStringLiteral("%1 is out of range").arg(QLatin1StringView(what)));
-        v = qint64(u);
-    } else if (m_reader.isNegativeInteger()) {
-        // The stored quantity n stands for the value -n.
-        const quint64 n = quint64(m_reader.toNegativeInteger());
-        if (lo >= 0 || n > quint64(-(lo + 1)) + 1)
-            return fail(QStringLiteral("%1 is out of range").arg(QLatin1StringView(what)));
-        v = qint64(0) - qint64(n - 1) - 1;
-    } else {
-        return fail(QStringLiteral("%1 is not a whole number").arg(QLatin1StringView(what)));
-    }
-    if (v < lo || v > hi)
-        return fail(QStringLiteral("%1 is out of range").arg(QLatin1StringView(what)));
-    *out = v;
-    return next();
-}
-
-// Reads every chunk of the current text or byte string into buffer from
-// *used on, growing buffer as needed.
-bool DrawingFileReader::readChunks(QByteArray &buffer, qsizetype *used)
-{
-    for (;;) {
-        qsizetype size = m_reader.currentStringChunkSize();
-        if (size < 0)
-            size = 0;
-        if (!fitsInRemaining(quint64(size)))
-            return failTruncated();
-        if (*used + size > buffer.size())
-            buffer.resize(std::max(buffer.size() * 2, *used + size));
-        const auto r = m_reader.readStringChunk(buffer.data() + *used, size);
-        if (r.status == QCborStreamReader::Ok) {
-            *used += r.data;
-            continue;
+    while (m_end < n) {
+        if (m_end == m_capacity) {
+            // Grows with the data that really arrives, so a damaged length
+            // cannot ask for a huge buffer up front.
+            const qsizetype capacity = std::min(n, std::max(2 * m_capacity, IoChunk));
+            std::unique_ptr<char[]> grown(new char[size_t(capacity)]);
+            if (m_end > 0)
+                std::memcpy(grown.get(), m_buffer.get(), size_t(m_end));
+            m_buffer = std::move(grown);
+            m_capacity = capacity;
         }
-        if (r.status == QCborStreamReader::EndOfString)
-            return true;
-        return fail(QStringLiteral("unreadable text"));
-    }
-}
-
-bool DrawingFileReader::readUtf8(QByteArray *out, const char *what)
-{
-    if (!m_reader.isString())
-        return fail(QStringLiteral("%1 is not text").arg(QLatin1StringView(what)));
-    qsizetype used = 0;
-    if (!readChunks(*out, &used))
-        return false;
-    out->resize(used);
-    if (!isValidUtf8(out->constData(), used))
-        return fail(QStringLiteral("%1 is not valid UTF-8").arg(QLatin1StringView(what)));
-    return true;
-}
-
-bool DrawingFileReader::readText(QString *out, const char *what)
-{
-    QByteArray utf8;
-    if (!readUtf8(&utf8, what))
-        return false;
-    *out = QString::fromUtf8(utf8);
-    return true;
-}
-
-bool DrawingFileReader::readBytes(QByteArray *out, const char *what)
-{
-    if (!m_reader.isByteArray())
-        return fail(QStringLiteral("%1 is not a byte string").arg(QLatin1StringView(what)));
-    qsizetype used = 0;
-    if (!readChunks(*out, &used))
-        return false;
-    out->resize(used);
-    out->squeeze();
-    return true;
-}
-
-// Appends a record for key to the current attribute block, reading a
-// definite-length value straight into place.
-bool DrawingFileReader::readAttributeValue(quint16 key, const char *what)
-{
-    if (!m_reader.isString())
-        return fail(QStringLiteral("%1 is not text").arg(QLatin1StringView(what)));
-
-    const qsizetype recordStart = m_blockUsed;
-    const char *value = nullptr;
-    qsizetype length = 0;
-    auto writeHeader = [this, key](quint64 len) {
-        ensureBlock(12);
-        char *out = m_block.data() + m_blockUsed;
-        out[0] = char(key & 0xff);
-        out[1] = char(key >> 8);
-        int n = 2;
-        do {
-            unsigned char b = static_cast<unsigned char>(len & 0x7f);
-            len >>= 7;
-            if (len)
-                b |= 0x80;
-            out[n++] = char(b);
-        } while (len);
-        m_blockUsed += n;
-    };
-
-    if (m_reader.isLengthKnown()) {
-        const quint64 declared = m_reader.length();
-        if (!fitsInRemaining(declared))
-            return failTruncated();
-        writeHeader(declared);
-        ensureBlock(qsizetype(declared));
-        const qsizetype valueStart = m_blockUsed;
-        if (!readChunks(m_block, &m_blockUsed))
+        const qint64 got = m_device.read(m_buffer.get() + m_end, m_capacity - m_end);
+        if (got < 0) {
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("the file could not be read (%1)").arg(m_device.errorString());
             return false;
-        length = m_blockUsed - valueStart;
-        if (quint64(length) != declared)
-            return fail(QStringLiteral("a text has the wrong length"));
-        value = m_block.constData() + valueStart;
-    } else {
-        qsizetype used = 0;
-        if (!readChunks(m_chunks, &used))
-            return false;
-        writeHeader(quint64(used));
-        ensureBlock(used);
-        std::memcpy(m_block.data() + m_blockUsed, m_chunks.constData(), size_t(used));
-        value = m_block.constData() + m_blockUsed;
-        m_blockUsed += used;
-        length = used;
+        }
+        if (got == 0) {
+            if (m_device.isSequential() && m_device.waitForReadyRead(30000))
+                continue;
+            return quiet ? false : failTruncated();
+        }
+        m_end += qsizetype(got);
     }
-
-    if (!isValidUtf8(value, length))
-        return fail(QStringLiteral("%1 is not valid UTF-8").arg(QLatin1StringView(what)));
-    if (length == 0)
-        m_blockUsed = recordStart;   // empty values are not stored
     return true;
 }
 
-bool DrawingFileReader::readHeader()
+const char *DrawingFileReader::take(qsizetype n, bool quiet)
 {
-    // Nothing is trusted before the magic text has been seen: anything else
-    // is simply not one of our files.
-    if (!m_reader.isMap() || !m_reader.enterContainer() || !m_reader.hasNext())
-        return failNotOurs();
-    if (!m_reader.isString() || !m_reader.isLengthKnown() || m_reader.length() != 6)
-        return failNotOurs();
-    auto sameBytes = [](const QByteArray &buffer, qsizetype used, const char *expected, qsizetype length) {
-        return used == length && std::memcmp(buffer.constData(), expected, size_t(length)) == 0;
-    };
-    QByteArray text;
-    qsizetype used = 0;
-    if (!readChunks(text, &used) || !sameBytes(text, used, "format", 6)) {
-        m_error.clear();
-        return failNotOurs();
+    if (m_end - m_pos < n && !fill(n, quiet))
+        return nullptr;
+    const char *p = m_buffer.get() + m_pos;
+    m_pos += n;
+    return p;
+}
+
+const char *DrawingFileReader::takeIn(quint64 *left, quint64 n)
+{
+    if (n > *left) {
+        fail(QStringLiteral("a block is shorter than its contents"));
+        return nullptr;
     }
-    const qsizetype magicLength = qsizetype(sizeof(FormatMagic) - 1);
-    if (!m_reader.isString() || !m_reader.isLengthKnown() || m_reader.length() != quint64(magicLength))
-        return failNotOurs();
-    used = 0;
-    if (!readChunks(text, &used) || !sameBytes(text, used, FormatMagic, magicLength)) {
-        m_error.clear();
-        return failNotOurs();
+    // Only a stream of unknown size gets here with a length this large, and
+    // no stream that fits in memory holds it.
+    if (n > quint64(std::numeric_limits<qsizetype>::max() / 4)) {
+        fail(QStringLiteral("a length of %1 bytes is beyond what can be read").arg(n));
+        return nullptr;
+    }
+    *left -= n;
+    return take(qsizetype(n));
+}
+
+bool DrawingFileReader::readBlockHead(char *tag, quint64 *length)
+{
+    const char *p = take(BlockHeadSize);
+    if (!p)
+        return false;
+    m_crc = 0;   // each block's checksum starts at its tag
+    m_crcFrom = m_pos - BlockHeadSize;
+    std::memcpy(tag, p, 4);
+    *length = readLE<quint64>(p + 4);
+    for (int i = 0; i < 4; ++i) {
+        if (tag[i] < 0x20 || tag[i] > 0x7e)
+            return fail(QStringLiteral("a block has no valid tag"));
+    }
+    // A length reaching past the end of the input: the rest is missing. The
+    // check also keeps a damaged length from turning into a huge allocation.
+    if (m_total >= 0 && *length > quint64(std::max<qint64>(0, m_total - offset() - 4)))
+        return failTruncated();
+    return true;
+}
+
+bool DrawingFileReader::finishBlock(const char *tag)
+{
+    const quint32 computed = crc32(m_crc, m_buffer.get() + m_crcFrom, m_pos - m_crcFrom);
+    m_crc = computed;
+    m_crcFrom = m_pos;
+    const char *p = take(4);
+    if (!p)
+        return false;
+    if (readLE<quint32>(p) != computed)
+        return fail(QStringLiteral("the checksum of block %1 does not match").arg(tagText(tag)));
+    return true;
+}
+
+bool DrawingFileReader::skipBlock(quint64 length)
+{
+    while (length > 0) {
+        const qsizetype n = qsizetype(std::min<quint64>(length, quint64(IoChunk)));
+        if (!take(n))
+            return false;
+        length -= quint64(n);
+    }
+    return true;
+}
+
+bool DrawingFileReader::readHead(quint64 length)
+{
+    if (length != quint64(HeadPayloadSize))
+        return fail(QStringLiteral("the HEAD block has %1 bytes instead of %2").arg(length).arg(HeadPayloadSize));
+    const char *p = take(HeadPayloadSize);
+    if (!p)
+        return false;
+    m_result.m_nextHandle = readLE<qint32>(p);
+    if (m_result.m_nextHandle < 1)
+        return fail(QStringLiteral("the next handle %1 is out of range").arg(m_result.m_nextHandle));
+    m_result.m_current = readLE<qint32>(p + 4);
+    p += 8;
+    for (qint32 ViewSettings::*field : ViewFields) {
+        m_result.m_view.*field = readLE<qint32>(p);
+        p += 4;
+    }
+    return true;
+}
+
+bool DrawingFileReader::readKeys(quint64 length)
+{
+    quint64 left = length;
+    const char *p = takeIn(&left, 4);
+    if (!p)
+        return false;
+    const quint32 count = readLE<quint32>(p);
+    if (count >= AttributeStore::CaptionKey)
+        return fail(QStringLiteral("too many keys"));
+    for (quint32 i = 0; i < count; ++i) {
+        if (!(p = takeIn(&left, 4)))
+            return false;
+        const quint32 size = readLE<quint32>(p);
+        if (!(p = takeIn(&left, size)))
+            return false;
+        if (!isValidUtf8(reinterpret_cast<const uchar *>(p), size))
+            return fail(QStringLiteral("a key is not valid UTF-8"));
+        const QString key = QString::fromUtf8(p, size);
+        if (m_result.m_keyIds.contains(key))
+            return fail(QStringLiteral("key \"%1\" appears twice").arg(key));
+        m_result.m_keyIds.insert(key, int(i));
+        m_result.m_keys.append(key);
+    }
+    if (left != 0)
+        return fail(QStringLiteral("the key table has bytes after its last key"));
+    m_keySeen.assign(size_t(count) + 1, 0);
+    return true;
+}
+
+bool DrawingFileReader::readObjects(quint64 length)
+{
+    quint64 left = length;
+    const char *p = takeIn(&left, 4);
+    if (!p)
+        return false;
+    const quint32 count = readLE<quint32>(p);
+    // A believable count fits in the block, which fits in the file; a
+    // damaged one must not reserve memory for objects that are not there. A
+    // stream of unknown size earns the space as its objects arrive.
+    quint64 believable = std::min<quint64>(count, left / ObjectFixedSize);
+    if (m_total < 0)
+        believable = std::min<quint64>(believable, 1 << 16);
+    m_result.m_objects.reserve(size_t(believable));
+    Drawing::Handle previous = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        if (!(p = takeIn(&left, ObjectFixedSize)))
+            return false;
+        Drawing::Object o;
+        o.handle = readLE<qint32>(p);
+        if (o.handle <= 0)
+            return fail(QStringLiteral("object handle %1 is out of range").arg(o.handle));
+        if (o.handle <= previous)
+            return fail(QStringLiteral("object handles are not in increasing order"));
+        if (o.handle >= m_result.m_nextHandle)
+            return fail(QStringLiteral("object handle %1 is not below the next handle %2").arg(o.handle).arg(m_result.m_nextHandle));
+        previous = o.handle;
+        o.x1 = readLE<qint32>(p + 4);
+        o.y1 = readLE<qint32>(p + 8);
+        o.x2 = readLE<qint32>(p + 12);
+        o.y2 = readLE<qint32>(p + 16);
+        o.fill = readLE<quint32>(p + 20);
+        o.text = readLE<quint32>(p + 24);
+        o.layer = readLE<qint32>(p + 28);
+        o.styleA = readLE<qint32>(p + 32);
+        o.styleB = readLE<qint32>(p + 36);
+        o.styleC = readLE<qint32>(p + 40);
+        o.kind = readLE<qint16>(p + 44);
+        const auto flags = quint8(p[46]);
+        if ((flags & ~SelectedFlag) != 0 || p[47] != 0)
+            return fail(QStringLiteral("object %1 has unknown flags").arg(o.handle));
+        o.selected = flags & SelectedFlag;
+        const quint32 attributeBytes = readLE<quint32>(p + 48);
+        if (!(p = takeIn(&left, attributeBytes)))
+            return false;
+        if (!checkAttributes(reinterpret_cast<const uchar *>(p), qsizetype(attributeBytes)))
+            return false;
+        if (attributeBytes > 0)
+            o.attributes.m_data = QByteArray(p, qsizetype(attributeBytes));
+        if (o.selected)
+            ++m_result.m_selectedCount;
+        m_result.m_objects.push_back(std::move(o));
+    }
+    if (left != 0)
+        return fail(QStringLiteral("the object block has bytes after its last object"));
+    return true;
+}
+
+// The attribute bytes of one object must be exactly what AttributeStore
+// keeps: records of key (u16), value length (shortest LEB128), value (UTF-8,
+// not empty), each key at most once and present in the key table.
+bool DrawingFileReader::checkAttributes(const uchar *p, qsizetype n)
+{
+    if (++m_stamp == 0) {   // wrapped: forget the old stamps
+        std::fill(m_keySeen.begin(), m_keySeen.end(), 0);
+        m_stamp = 1;
+    }
+    const quint32 keyCount = quint32(m_keySeen.size() - 1);
+    const uchar *end = p + n;
+    while (p < end) {
+        if (end - p < 3)
+            return fail(QStringLiteral("an attribute record is cut short"));
+        const quint32 key = quint32(p[0]) | (quint32(p[1]) << 8);
+        p += 2;
+        if (key != AttributeStore::CaptionKey && key >= keyCount)
+            return fail(QStringLiteral("an attribute uses key %1, which the key table does not have").arg(key));
+        const quint32 slot = key == AttributeStore::CaptionKey ? keyCount : key;
+        if (m_keySeen[slot] == m_stamp)
+            return fail(QStringLiteral("an object has the same attribute twice"));
+        m_keySeen[slot] = m_stamp;
+
+        quint64 length = 0;
+        for (int i = 0;; ++i) {
+            if (p == end || i == 5)
+                return fail(QStringLiteral("an attribute length is cut short or too long"));
+            const uchar b = *p++;
+            length |= quint64(b & 0x7f) << (7 * i);
+            if (!(b & 0x80)) {
+                if (b == 0 && i > 0)
+                    return fail(QStringLiteral("an attribute length is not in its shortest form"));
+                break;
+            }
+        }
+        if (length == 0)
+            return fail(QStringLiteral("an attribute has an empty value"));
+        if (length > quint64(end - p))
+            return fail(QStringLiteral("an attribute value runs past its object"));
+        if (!isValidUtf8(p, qsizetype(length)))
+            return fail(key == AttributeStore::CaptionKey ? QStringLiteral("a caption is not valid UTF-8")
+                                                          : QStringLiteral("an attribute value is not valid UTF-8"));
+        p += length;
+    }
+    return true;
+}
+
+bool DrawingFileReader::readPictures(quint64 length)
+{
+    quint64 left = length;
+    const char *p = takeIn(&left, 4);
+    if (!p)
+        return false;
+    const quint32 count = readLE<quint32>(p);
+    Drawing::Handle previous = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        if (!(p = takeIn(&left, 12)))
+            return false;
+        const Drawing::Handle h = readLE<qint32>(p);
+        const quint64 size = readLE<quint64>(p + 4);
+        if (h <= previous)
+            return fail(QStringLiteral("picture handles are not in increasing order"));
+        previous = h;
+        const int index = m_result.indexOfHandle(h);
+        if (index < 0 || m_result.m_objects[size_t(index)].kind != Drawing::Picture)
+            return fail(QStringLiteral("picture data for %1, which is not a picture object").arg(h));
+        if (size == 0)
+            return fail(QStringLiteral("the picture of %1 is empty").arg(h));
+        if (!(p = takeIn(&left, size)))
+            return false;
+        m_result.m_pictures.insert(h, QByteArray(p, qsizetype(size)));
+    }
+    if (left != 0)
+        return fail(QStringLiteral("the picture block has bytes after its last picture"));
+    return true;
+}
+
+bool DrawingFileReader::run(Drawing &target)
+{
+    if (!m_device.isReadable()) {
+        m_error = QStringLiteral("the file is not open for reading");
+        return false;
+    }
+    if (!m_device.isSequential()) {
+        m_total = m_device.size() - m_device.pos();
+        if (m_total <= 0) {
+            m_error = QStringLiteral("the file is empty");
+            return false;
+        }
     }
 
-    QString name;
-    if (!m_reader.hasNext())
-        return fail(QStringLiteral("the version is missing"));
-    if (!readText(&name, "a field name"))
+    const char *p = take(sizeof(Signature), true);
+    if (!p && m_error.isEmpty() && m_end == 0) {
+        m_error = QStringLiteral("the file is empty");
         return false;
-    if (name != QLatin1StringView("version"))
-        return fail(QStringLiteral("the version is missing"));
-    if (!m_reader.isUnsignedInteger())
-        return fail(QStringLiteral("the version is not a whole number"));
-    const quint64 version = m_reader.toUnsignedInteger();
-    if (version > quint64(DrawingFile::FormatVersion)) {
+    }
+    if (!p || std::memcmp(p, Signature, sizeof(Signature)) != 0) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("not a Stowdex drawing");
+        return false;
+    }
+    if (!(p = take(4)))
+        return false;
+    const quint32 version = readLE<quint32>(p);
+    if (version > quint32(DrawingFile::FormatVersion)) {
         m_error = QStringLiteral("the file was written by a newer Stowdex (version %1) and cannot be read by this one")
                       .arg(version);
         return false;
     }
     if (version < 1)
         return fail(QStringLiteral("unknown version %1").arg(version));
-    return next();
-}
 
-bool DrawingFileReader::readView()
-{
-    if (!m_reader.isMap())
-        return fail(QStringLiteral("the view settings are not a map"));
-    if (!enter())
-        return false;
-    quint32 seen = 0;
-    QString name;
-    while (m_reader.hasNext()) {
-        if (!readText(&name, "a view setting name"))
+    int expected = BlockHead;
+    for (;;) {
+        char tag[4];
+        quint64 length = 0;
+        if (!readBlockHead(tag, &length))
             return false;
-        int field = -1;
-        for (int i = 0; i < ViewFieldCount; ++i) {
-            if (name == QLatin1StringView(ViewFields[i].name)) {
-                field = i;
-                break;
-            }
-        }
-        if (field < 0) {
-            if (!next())   // a setting from a later release of this version
+        if (std::memcmp(tag, EndTag, 4) == 0) {
+            if (length != 0)
+                return fail(QStringLiteral("the end block is not empty"));
+            if (!finishBlock(tag))
                 return false;
-            continue;
+            break;
         }
-        if (seen & (1u << field))
-            return fail(QStringLiteral("view setting %1 appears twice").arg(name));
-        seen |= 1u << field;
-        qint64 v = 0;
-        if (!readInt(Int32Min, Int32Max, ViewFields[field].name, &v))
-            return false;
-        m_result.m_view.*(ViewFields[field].member) = qint32(v);
-    }
-    return leave();
-}
-
-bool DrawingFileReader::readKeys()
-{
-    if (!m_reader.isArray())
-        return fail(QStringLiteral("the key table is not a list"));
-    if (!enter())
-        return false;
-    QString key;
-    while (m_reader.hasNext()) {
-        if (!readText(&key, "a key"))
-            return false;
-        if (m_result.m_keys.size() >= int(AttributeStore::CaptionKey))
-            return fail(QStringLiteral("too many keys"));
-        if (m_result.m_keyIds.contains(key))
-            return fail(QStringLiteral("key \"%1\" appears twice").arg(key));
-        m_result.m_keyIds.insert(key, int(m_result.m_keys.size()));
-        m_result.m_keys.append(key);
-    }
-    m_keySeen.assign(size_t(m_result.m_keys.size()), 0);
-    return leave();
-}
-
-bool DrawingFileReader::readObjects()
-{
-    if (!m_reader.isArray())
-        return fail(QStringLiteral("the object list is not a list"));
-    if (m_reader.isLengthKnown()) {
-        // Every object record takes well over 16 bytes, which bounds a
-        // believable count by the size of the file.
-        quint64 n = m_reader.length();
-        if (m_total >= 0)
-            n = std::min<quint64>(n, quint64(m_total) / 16);
-        m_result.m_objects.reserve(size_t(std::min<quint64>(n, 10'000'000)));
-    }
-    if (!enter())
-        return false;
-    m_block.resize(4096);
-    Drawing::Handle previous = 0;
-    while (m_reader.hasNext()) {
-        if (!readObject(&previous))
-            return false;
-    }
-    m_block = QByteArray();
-    m_chunks = QByteArray();
-    return leave();
-}
-
-bool DrawingFileReader::readObject(Drawing::Handle *previous)
-{
-    if (!m_reader.isArray())
-        return fail(QStringLiteral("an object record is not a list"));
-    if (m_reader.isLengthKnown() && m_reader.length() != quint64(ObjectFieldCount))
-        return fail(QStringLiteral("an object record has %1 fields instead of %2")
-                        .arg(m_reader.length()).arg(ObjectFieldCount));
-    if (!enter())
-        return false;
-
-    auto field = [this]() {
-        return m_reader.hasNext() || fail(QStringLiteral("an object record is too short"));
-    };
-    auto intField = [&](qint64 lo, qint64 hi, const char *what, qint64 *out) {
-        return field() && readInt(lo, hi, what, out);
-    };
-
-    Drawing::Object o;
-    qint64 v = 0;
-    if (!intField(1, Int32Max, "an object handle", &v))
-        return false;
-    if (v <= *previous)
-        return fail(QStringLiteral("object handles are not in increasing order"));
-    if (v >= m_result.m_nextHandle)
-        return fail(QStringLiteral("object handle %1 is not below the next handle %2").arg(v).arg(m_result.m_nextHandle));
-    o.handle = Drawing::Handle(v);
-    *previous = o.handle;
-
-    if (!intField(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), "an object kind", &v))
-        return false;
-    o.kind = qint16(v);
-    qint32 *corners[] = {&o.x1, &o.y1, &o.x2, &o.y2};
-    for (qint32 *c : corners) {
-        if (!intField(Int32Min, Int32Max, "a coordinate", &v))
-            return false;
-        *c = qint32(v);
-    }
-    if (!intField(0, 0xffffffffLL, "a fill colour", &v))
-        return false;
-    o.fill = QRgb(v);
-    if (!intField(0, 0xffffffffLL, "a text colour", &v))
-        return false;
-    o.text = QRgb(v);
-    if (!intField(Int32Min, Int32Max, "a layer", &v))
-        return false;
-    o.layer = qint32(v);
-
-    if (!field())
-        return false;
-    if (!m_reader.isBool())
-        return fail(QStringLiteral("a selection flag is not true or false"));
-    o.selected = m_reader.toBool();
-    if (!next())
-        return false;
-
-    qint32 *styles[] = {&o.styleA, &o.styleB, &o.styleC};
-    for (qint32 *s : styles) {
-        if (!intField(Int32Min, Int32Max, "a style", &v))
-            return false;
-        *s = qint32(v);
-    }
-
-    m_blockUsed = 0;
-    if (!field() || !readAttributeValue(AttributeStore::CaptionKey, "a caption"))
-        return false;
-
-    if (!field())
-        return false;
-    if (!m_reader.isMap())
-        return fail(QStringLiteral("the attributes of an object are not a map"));
-    if (!enter())
-        return false;
-    if (++m_stamp == 0) {   // wrapped: forget the old stamps
-        std::fill(m_keySeen.begin(), m_keySeen.end(), 0);
-        m_stamp = 1;
-    }
-    const qint64 keyCount = qint64(m_keySeen.size());
-    while (m_reader.hasNext()) {
-        if (!readInt(0, keyCount - 1, "a key index", &v))
-            return false;
-        if (m_keySeen[size_t(v)] == m_stamp)
-            return fail(QStringLiteral("an object has key \"%1\" twice").arg(m_result.m_keys.at(int(v))));
-        m_keySeen[size_t(v)] = m_stamp;
-        if (!m_reader.hasNext())
-            return fail(QStringLiteral("an attribute has no value"));
-        if (!readAttributeValue(quint16(v), "an attribute value"))
-            return false;
-    }
-    if (!leave())
-        return false;
-
-    if (m_reader.hasNext())
-        return fail(QStringLiteral("an object record is too long"));
-    if (!leave())
-        return false;
-
-    // Exactly sized: no slack per object.
-    o.attributes.m_data = QByteArray(m_block.constData(), m_blockUsed);
-    if (o.selected)
-        ++m_result.m_selectedCount;
-    m_result.m_objects.push_back(std::move(o));
-    return true;
-}
-
-bool DrawingFileReader::readPictures()
-{
-    if (!m_reader.isMap())
-        return fail(QStringLiteral("the pictures are not a map"));
-    if (!enter())
-        return false;
-    qint64 previous = 0;
-    qint64 h = 0;
-    while (m_reader.hasNext()) {
-        if (!readInt(1, Int32Max, "a picture handle", &h))
-            return false;
-        if (h <= previous)
-            return fail(QStringLiteral("picture handles are not in increasing order"));
-        previous = h;
-        const int index = m_result.indexOfHandle(Drawing::Handle(h));
-        if (index < 0 || m_result.m_objects[size_t(index)].kind != Drawing::Picture)
-            return fail(QStringLiteral("picture data for %1, which is not a picture object").arg(h));
-        if (!m_reader.hasNext())
-            return fail(QStringLiteral("a picture has no data"));
-        QByteArray bytes;
-        if (!readBytes(&bytes, "picture data"))
-            return false;
-        m_result.m_pictures.insert(Drawing::Handle(h), bytes);
-    }
-    return leave();
-}
-
-bool DrawingFileReader::run()
-{
-    if (!m_device.isReadable()) {
-        m_error = QStringLiteral("the file is not open for reading");
-        return false;
-    }
-    if (m_device.atEnd()) {
-        m_error = QStringLiteral("the file is empty");
-        return false;
-    }
-    m_total = m_device.isSequential() ? -1 : m_device.size() - m_device.pos();
-    m_reader.setDevice(&m_device);
-
-    if (!readHeader())
-        return false;
-
-    int last = -1;
-    bool seen[TopFieldCount] = {};
-    QString name;
-    while (m_reader.hasNext()) {
-        if (!readText(&name, "a field name"))
-            return false;
-        int field = -1;
-        for (int i = 0; i < TopFieldCount; ++i) {
-            if (name == QLatin1StringView(TopFieldNames[i])) {
-                field = i;
-                break;
+        int block = 0;
+        while (block < KnownBlockCount && std::memcmp(tag, KnownTags[block], 4) != 0)
+            ++block;
+        bool ok = true;
+        if (block == KnownBlockCount) {
+            ok = skipBlock(length);   // added by a later release of this version
+        } else if (block < expected) {
+            return fail(QStringLiteral("block %1 is repeated or out of order").arg(tagText(tag)));
+        } else if (block > expected) {
+            return fail(QStringLiteral("expected block %1 before block %2")
+                            .arg(QLatin1StringView(KnownTags[expected]), tagText(tag)));
+        } else {
+            switch (KnownBlock(block)) {
+            case BlockHead: ok = readHead(length); break;
+            case BlockKeys: ok = readKeys(length); break;
+            case BlockObjects: ok = readObjects(length); break;
+            case BlockPictures: ok = readPictures(length); break;
+            case KnownBlockCount: break;
             }
+            ++expected;
         }
-        if (!m_reader.hasNext())
-            return fail(QStringLiteral("field %1 has no value").arg(name));
-        if (field < 0) {
-            // Written by a later release of this version: not needed here.
-            if (!next())
-                return false;
-            continue;
-        }
-        if (field <= last)
-            return fail(QStringLiteral("field %1 is repeated or out of order").arg(name));
-        last = field;
-        seen[field] = true;
-
-        qint64 v = 0;
-        bool ok = false;
-        switch (TopField(field)) {
-        case FieldNextHandle:
-            ok = readInt(1, Int32Max, "the next handle", &v);
-            m_result.m_nextHandle = Drawing::Handle(v);
-            break;
-        case FieldCurrent:
-            ok = readInt(Int32Min, Int32Max, "the current handle", &v);
-            m_result.m_current = Drawing::Handle(v);
-            break;
-        case FieldView:
-            ok = readView();
-            break;
-        case FieldKeys:
-            ok = readKeys();
-            break;
-        case FieldObjects:
-            ok = readObjects();
-            break;
-        case FieldPictures:
-            ok = readPictures();
-            break;
-        case TopFieldCount:
-            break;
-        }
-        if (!ok)
+        if (!ok || !finishBlock(tag))
             return false;
     }
-    for (int i = 0; i < TopFieldCount; ++i) {
-        if (!seen[i])
-            return fail(QStringLiteral("field %1 is missing").arg(QLatin1StringView(TopFieldNames[i])));
-    }
-    if (!leave())
-        return false;
+    if (expected < KnownBlockCount)
+        return fail(QStringLiteral("block %1 is missing").arg(QLatin1StringView(KnownTags[expected])));
 
-    const bool trailing = m_total >= 0 ? m_reader.currentOffset() != m_total : !m_device.atEnd();
+    const bool trailing = m_total >= 0 ? offset() != m_total : take(1, true) != nullptr;
+    if (!m_error.isEmpty())
+        return false;
     if (trailing)
         return fail(QStringLiteral("unexpected data after the end of the drawing"));
 
     m_result.m_currentCache = -1;
     m_result.m_lastFound = 0;
-    m_drawing = std::move(m_result);
+    target = std::move(m_result);
     return true;
 }
 
+namespace {
+
+// Gathers the output in large pieces and keeps the running checksum of the
+// block being written. Remembers whether the device refused anything.
+class BlockWriter
+{
+public:
+    explicit BlockWriter(QIODevice &device) : m_device(device), m_buffer(new char[size_t(IoChunk)]) {}
+
+    void put(const char *data, qsizetype n)
+    {
+        if (m_used + n > IoChunk) {
+            flush();
+            if (n > IoChunk) {
+                m_crc = crc32(m_crc, data, n);
+                writeAll(data, n);
+                return;
+            }
+        }
+        std::memcpy(m_buffer.get() + m_used, data, size_t(n));
+        m_used += n;
+    }
+    template<typename T>
+    void putLE(T v)
+    {
+        char bytes[sizeof(T)];
+        qToLittleEndian(v, bytes);
+        put(bytes, sizeof(T));
+    }
+    void beginBlock(const char *tag, quint64 length)
+    {
+        foldCrc();
+        m_crc = 0;
+        put(tag, 4);
+        putLE<quint64>(length);
+    }
+    void endBlock()
+    {
+        foldCrc();
+        putLE<quint32>(m_crc);
+    }
+    bool finish()
+    {
+        flush();
+        return !m_failed;
+    }
+
+private:
+    void foldCrc()
+    {
+        m_crc = crc32(m_crc, m_buffer.get() + m_crcFrom, m_used - m_crcFrom);
+        m_crcFrom = m_used;
+    }
+    void flush()
+    {
+        foldCrc();
+        writeAll(m_buffer.get(), m_used);
+        m_used = m_crcFrom = 0;
+    }
+    // A device may take part of a piece and report the reason only on the
+    // next attempt, so keep writing until everything went or it refuses.
+    void writeAll(const char *data, qint64 length)
+    {
+        while (length > 0 && !m_failed) {
+            const qint64 n = m_device.write(data, length);
+            if (n <= 0) {
+                m_failed = true;
+            } else {
+                data += n;
+                length -= n;
+            }
+        }
+    }
+
+    QIODevice &m_device;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_used = 0;
+    qsizetype m_crcFrom = 0;
+    quint32 m_crc = 0;
+    bool m_failed = false;
+};
+
+} // namespace
+
 bool DrawingFile::write(const Drawing &drawing, QIODevice &device, QString *error)
 {
-    if (!device.isWritable()) {
+    auto refuse = [error](const QString &why) {
         if (error)
-            *error = QStringLiteral("the file is not open for writing");
+            *error = why;
         return false;
+    };
+    if (!device.isWritable())
+        return refuse(QStringLiteral("the file is not open for writing"));
+
+    // Everything is sized before the first byte goes out, and nothing is
+    // written that the reader would refuse.
+    std::vector<QByteArray> keys;
+    keys.reserve(size_t(drawing.m_keys.size()));
+    QSet<QByteArray> distinct;
+    quint64 keyBytes = 4;
+    for (const QString &key : drawing.m_keys) {
+        keys.push_back(key.toUtf8());
+        distinct.insert(keys.back());
+        keyBytes += 4 + quint64(keys.back().size());
+    }
+    if (distinct.size() != qsizetype(keys.size()))
+        return refuse(QStringLiteral("two attribute names are the same once written"));
+
+    quint64 objectBytes = 4;
+    for (const Drawing::Object &o : drawing.m_objects) {
+        if (quint64(o.attributes.byteSize()) > std::numeric_limits<quint32>::max())
+            return refuse(QStringLiteral("object %1 has more than 4 GB of attributes").arg(o.handle));
+        objectBytes += quint64(ObjectFixedSize + o.attributes.byteSize());
     }
 
-    BlockSink sink(device);
-    {
-        QCborStreamWriter w(&sink);
-        w.startMap(2 + TopFieldCount);
-        appendAscii(w, "format");
-        w.appendTextString(FormatMagic, qsizetype(sizeof(FormatMagic) - 1));
-        appendAscii(w, "version");
-        w.append(quint64(FormatVersion));
-        appendAscii(w, TopFieldNames[FieldNextHandle]);
-        w.append(qint64(drawing.m_nextHandle));
-        appendAscii(w, TopFieldNames[FieldCurrent]);
-        w.append(qint64(drawing.m_current));
-
-        appendAscii(w, TopFieldNames[FieldView]);
-        w.startMap(ViewFieldCount);
-        for (const ViewField &f : ViewFields) {
-            appendAscii(w, f.name);
-            w.append(qint64(drawing.m_view.*(f.member)));
-        }
-        w.endMap();
-
-        appendAscii(w, TopFieldNames[FieldKeys]);
-        w.startArray(quint64(drawing.m_keys.size()));
-        for (const QString &key : drawing.m_keys) {
-            const QByteArray utf8 = key.toUtf8();
-            w.appendTextString(utf8.constData(), utf8.size());
-        }
-        w.endArray();
-
-        appendAscii(w, TopFieldNames[FieldObjects]);
-        w.startArray(quint64(drawing.m_objects.size()));
-        for (const Drawing::Object &o : drawing.m_objects) {
-            w.startArray(ObjectFieldCount);
-            w.append(qint64(o.handle));
-            w.append(qint64(o.kind));
-            w.append(qint64(o.x1));
-            w.append(qint64(o.y1));
-            w.append(qint64(o.x2));
-            w.append(qint64(o.y2));
-            w.append(quint64(o.fill));
-            w.append(quint64(o.text));
-            w.append(qint64(o.layer));
-            w.append(o.selected);
-            w.append(qint64(o.styleA));
-            w.append(qint64(o.styleB));
-            w.append(qint64(o.styleC));
-
-            const char *caption = "";
-            qsizetype captionLength = 0;
-            quint64 attributeCount = 0;
-            o.attributes.forEach([&](quint16 key, const char *utf8, qsizetype length) {
-                if (key == AttributeStore::CaptionKey) {
-                    caption = utf8;
-                    captionLength = length;
-                } else {
-                    ++attributeCount;
-                }
-            });
-            w.appendTextString(caption, captionLength);
-            w.startMap(attributeCount);
-            o.attributes.forEach([&w](quint16 key, const char *utf8, qsizetype length) {
-                if (key != AttributeStore::CaptionKey) {
-                    w.append(quint64(key));
-                    w.appendTextString(utf8, length);
-                }
-            });
-            w.endMap();
-            w.endArray();
-        }
-        w.endArray();
-
-        // Sorted so that the same drawing always gives the same bytes.
-        appendAscii(w, TopFieldNames[FieldPictures]);
-        QList<Drawing::Handle> pictureHandles = drawing.m_pictures.keys();
-        std::sort(pictureHandles.begin(), pictureHandles.end());
-        w.startMap(quint64(pictureHandles.size()));
-        for (Drawing::Handle h : pictureHandles) {
-            const QByteArray bytes = drawing.m_pictures.value(h);
-            w.append(qint64(h));
-            w.appendByteString(bytes.constData(), bytes.size());
-        }
-        w.endMap();
-
-        w.endMap();
+    // Sorted so that the same drawing always gives the same bytes; only the
+    // pictures of picture objects there are, as the reader wants.
+    QList<Drawing::Handle> pictureHandles;
+    quint64 pictureBytes = 4;
+    for (auto it = drawing.m_pictures.cbegin(); it != drawing.m_pictures.cend(); ++it) {
+        const int index = drawing.indexOfHandle(it.key());
+        if (it.value().isEmpty() || index < 0 || drawing.m_objects[size_t(index)].kind != Drawing::Picture)
+            continue;
+        pictureHandles.append(it.key());
+        pictureBytes += 12 + quint64(it.value().size());
     }
-    if (!sink.finish()) {
-        if (error)
-            *error = QStringLiteral("the drawing could not be written: %1").arg(device.errorString());
-        return false;
+    std::sort(pictureHandles.begin(), pictureHandles.end());
+
+    BlockWriter w(device);
+    w.put(Signature, sizeof(Signature));
+    w.putLE<quint32>(quint32(FormatVersion));
+
+    w.beginBlock(KnownTags[BlockHead], HeadPayloadSize);
+    w.putLE<qint32>(drawing.m_nextHandle);
+    w.putLE<qint32>(drawing.m_current);
+    for (qint32 ViewSettings::*field : ViewFields)
+        w.putLE<qint32>(drawing.m_view.*field);
+    w.endBlock();
+
+    w.beginBlock(KnownTags[BlockKeys], keyBytes);
+    w.putLE<quint32>(quint32(keys.size()));
+    for (const QByteArray &key : keys) {
+        w.putLE<quint32>(quint32(key.size()));
+        w.put(key.constData(), key.size());
     }
+    w.endBlock();
+
+    w.beginBlock(KnownTags[BlockObjects], objectBytes);
+    w.putLE<quint32>(quint32(drawing.m_objects.size()));
+    for (const Drawing::Object &o : drawing.m_objects) {
+        char record[ObjectFixedSize];
+        qToLittleEndian<qint32>(o.handle, record);
+        qToLittleEndian<qint32>(o.x1, record + 4);
+        qToLittleEndian<qint32>(o.y1, record + 8);
+        qToLittleEndian<qint32>(o.x2, record + 12);
+        qToLittleEndian<qint32>(o.y2, record + 16);
+        qToLittleEndian<quint32>(o.fill, record + 20);
+        qToLittleEndian<quint32>(o.text, record + 24);
+        qToLittleEndian<qint32>(o.layer, record + 28);
+        qToLittleEndian<qint32>(o.styleA, record + 32);
+        qToLittleEndian<qint32>(o.styleB, record + 36);
+        qToLittleEndian<qint32>(o.styleC, record + 40);
+        qToLittleEndian<qint16>(o.kind, record + 44);
+        record[46] = o.selected ? char(SelectedFlag) : char(0);
+        record[47] = 0;
+        const QByteArrayView attributes = o.attributes.bytes();
+        qToLittleEndian<quint32>(quint32(attributes.size()), record + 48);
+        w.put(record, ObjectFixedSize);
+        w.put(attributes.data(), attributes.size());
+    }
+    w.endBlock();
+
+    w.beginBlock(KnownTags[BlockPictures], pictureBytes);
+    w.putLE<quint32>(quint32(pictureHandles.size()));
+    for (Drawing::Handle h : pictureHandles) {
+        const QByteArray bytes = drawing.m_pictures.value(h);
+        w.putLE<qint32>(h);
+        w.putLE<quint64>(quint64(bytes.size()));
+        w.put(bytes.constData(), bytes.size());
+    }
+    w.endBlock();
+
+    w.beginBlock(EndTag, 0);
+    w.endBlock();
+
+    if (!w.finish())
+        return refuse(QStringLiteral("the drawing could not be written: %1").arg(device.errorString()));
     return true;
 }
 
 bool DrawingFile::read(Drawing &drawing, QIODevice &device, QString *error)
 {
-    DrawingFileReader reader(device, drawing);
-    if (reader.run())
+    DrawingFileReader reader(device);
+    if (reader.run(drawing))
         return true;
     if (error)
         *error = reader.errorText();
@@ -911,7 +801,8 @@ bool DrawingFile::save(const Drawing &drawing, const QString &path, QString *err
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the writer hands over pieces of a megabyte already.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = QStringLiteral("Cannot save %1: %2").arg(nativePath(path), file.errorString());
         return false;
@@ -944,7 +835,7 @@ bool DrawingFile::load(Drawing &drawing, const QString &path, QString *error)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = QStringLiteral("Cannot open %1: %2").arg(nativePath(path), file.errorString());
         return false;

@@ -315,8 +315,7 @@ void Plotwell::DeleteObject(int handle)
     if (index < 0)
         return;
     touchObject(index);
-    d->pictures.remove(handle);
-    d->captionWidths.remove(handle);
+    d->forgetObject(handle);
     m_drawing.deleteObject(handle);
     d->orderDirty = true;
 }

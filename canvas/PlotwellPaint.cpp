@@ -1,10 +1,7 @@
-// Plotwell: geometry, caches, painting and hit testing.
+// Plotwell: geometry, caches, hit testing and repaint scheduling. Painting
+// itself is in PlotwellFrame.cpp.
 
 #include "canvas/Plotwell_p.h"
-
-#include <QPaintEvent>
-#include <QPainter>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +59,8 @@ QString PlotwellDetail::captionText(const Drawing::Object &o)
     QString text = o.attributes.value(AttributeStore::CaptionKey);
     // One line: a caption with line breaks still reads as a name.
     for (QChar &c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     }
     return text;
@@ -76,7 +74,15 @@ void Plotwell::Impl::resetCaches()
     orderDirty = true;
     pictures.clear();
     captionWidths.clear();
+    glyphs.clear();
     captionPixels = -1;
+}
+
+void Plotwell::Impl::forgetObject(Drawing::Handle h)
+{
+    pictures.remove(h);
+    captionWidths.remove(h);
+    glyphs.remove(h);
 }
 
 void Plotwell::Impl::ensureOrder(const Drawing &drawing)
@@ -86,6 +92,7 @@ void Plotwell::Impl::ensureOrder(const Drawing &drawing)
         // The drawing was cleared or replaced directly: handles may be reused.
         pictures.clear();
         captionWidths.clear();
+        glyphs.clear();
         orderDirty = true;
     }
     seenNextHandle = drawing.nextHandle();
@@ -130,6 +137,7 @@ void Plotwell::Impl::prepareCaptions(const Plotwell &w)
 
     captionPixels = pixels;
     captionWidths.clear();
+    glyphs.clear();
     if (pixels == 0) {
         captionBoxHeight = 0;
         return;
@@ -145,15 +153,59 @@ int Plotwell::Impl::captionBoxWidth(const Drawing::Object &o)
 {
     if (!captionsShown())
         return 0;
-    QString text = PlotwellDetail::captionText(o);
-    if (text.isEmpty())
+    // Compared as stored, so that a repaint measures nothing it measured before.
+    const QByteArrayView utf8 = o.attributes.utf8View(AttributeStore::CaptionKey);
+    if (utf8.isEmpty())
         return 0;
     auto it = captionWidths.find(o.handle);
-    if (it != captionWidths.end() && it->text == text)
+    if (it != captionWidths.end() && QByteArrayView(it->utf8) == utf8)
         return it->width;
-    const int width = captionMetrics.horizontalAdvance(text) + 2 * CaptionPadX;
-    captionWidths.insert(o.handle, CaptionEntry{std::move(text), width});
+    const int width = captionMetrics.horizontalAdvance(PlotwellDetail::captionText(o)) + 2 * CaptionPadX;
+    captionWidths.insert(o.handle, CaptionEntry{utf8.toByteArray(), width, QRect(), false});
+    glyphs.remove(o.handle);
     return width;
+}
+
+const QStaticText &Plotwell::Impl::glyphsFor(const Drawing::Object &o)
+{
+    auto it = glyphs.find(o.handle);
+    if (it != glyphs.end())
+        return *it;
+    if (glyphs.size() >= MaxCachedGlyphs)
+        glyphs.clear();
+    QStaticText text;
+    text.setTextFormat(Qt::PlainText);
+    text.setText(PlotwellDetail::captionText(o));
+    text.prepare(QTransform(), captionFont);
+    return *glyphs.insert(o.handle, std::move(text));
+}
+
+QRect Plotwell::Impl::captionInk(const Drawing::Object &o)
+{
+    if (captionBoxWidth(o) == 0)
+        return QRect();
+    CaptionEntry &entry = captionWidths[o.handle];
+    if (!entry.inkKnown) {
+        const QString text = PlotwellDetail::captionText(o);
+        // The font's glyph boxes are only trusted for text before the
+        // combining marks (U+0300): marks stack above and below their base
+        // letter by offsets the boxes leave out, and other scripts may come
+        // from fallback fonts. Ink of any other caption may be anywhere in
+        // its object.
+        const bool simple = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300; });
+        if (simple) {
+            // The boxes are rounded to whole pixels: a pixel of room on each
+            // side, another across for subpixel (LCD) filtering and below
+            // for the baseline, which may fall a fraction lower.
+            const QRect tight = captionMetrics.tightBoundingRect(text);
+            entry.ink = tight.translated(0, captionMetrics.ascent()).adjusted(-2, -1, 2, 2);
+        } else {
+            constexpr int anywhere = std::numeric_limits<int>::max() / 4;
+            entry.ink = QRect(QPoint(-anywhere, -anywhere), QPoint(anywhere, anywhere));
+        }
+        entry.inkKnown = true;
+    }
+    return entry.ink;
 }
 
 QRect Plotwell::Impl::drawnRect(const Drawing::Object &o, const PlotwellTransform &t)
@@ -223,118 +275,6 @@ int Plotwell::Impl::hitIndex(Plotwell &w, const QPoint &p, bool skipDragged)
         return *it;
     }
     return -1;
-}
-
-// --- painting -----------------------------------------------------------------
-
-void Plotwell::paintEvent(QPaintEvent *event)
-{
-    d->pendingRects = 0;
-    d->fullUpdatePending = false;
-
-    QPainter painter(viewport());
-    const QRect exposed = event->rect();
-    const ViewSettings &v = m_drawing.view();
-    const PlotwellTransform t(v);
-
-    // Blank space around the drawing, the drawing's own area white.
-    painter.fillRect(exposed, palette().color(QPalette::Window));
-    const QRect area(QPoint(t.px(v.originX), t.py(v.originY)),
-                     QPoint(t.px(double(v.originX) + v.extentX) - 1, t.py(double(v.originY) + v.extentY) - 1));
-    painter.fillRect(area.normalized() & exposed, Qt::white);
-
-    d->ensureOrder(m_drawing);
-    d->prepareCaptions(*this);
-    const bool captions = d->captionsShown();
-    if (captions)
-        painter.setFont(d->captionFont);
-
-    const QRect cull = exposed.adjusted(-Impl::PaintMargin, -Impl::PaintMargin, Impl::PaintMargin, Impl::PaintMargin);
-    const int maxCaptionHeight = captions ? d->captionBoxHeight : 0;
-    QPen selectionPen(QColor(0, 84, 214), 2, Qt::DashLine);
-    QPen selectionUnder(Qt::white, 2);
-
-    // The same culling first in drawing units, kept a pixel wider than the
-    // pixel test below so that it never drops anything that test would keep.
-    const bool upright = t.sx > 0 && t.sy > 0;
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    const double rightmost = upright ? t.unitX(cull.right() + 1) : inf;
-    const double lowest = upright ? t.unitY(cull.bottom() + 1) : inf;
-    const double highest = upright ? t.unitY(cull.top() - 1) : -inf;
-    const double leftmost = upright ? t.unitX(cull.left() - 1) : -inf;
-    const double captionUnits = captions ? maxCaptionHeight / t.sy : 0.0;
-
-    for (const int index : d->order) {
-        const Drawing::Object &o = m_drawing.objectAt(index);
-        const qint32 top = std::min(o.y1, o.y2);
-        if (std::min(o.x1, o.x2) > rightmost || top > lowest)
-            continue;
-        if (std::max(o.y1, o.y2) < highest && top + captionUnits < highest)
-            continue;
-        if (!captions && std::max(o.x1, o.x2) < leftmost)
-            continue;
-        const QRect own = t.ownRect(o);
-        // Cheap culling on the own rectangle first (drawn ones grow right and
-        // down only), then the real drawn rectangle.
-        if (own.left() > cull.right() || own.top() > cull.bottom())
-            continue;
-        if (own.top() + std::max(own.height(), maxCaptionHeight) <= cull.top())
-            continue;
-        if (!captions && own.right() < cull.left())
-            continue;
-        const QRect drawn = d->drawnRect(o, t);
-        if (!drawn.intersects(cull))
-            continue;
-
-        const QColor fill = QColor::fromRgba(o.fill);
-        if (o.kind == Drawing::Picture) {
-            const QImage &image = d->picture(m_drawing, o.handle);
-            if (drawn != own)
-                painter.fillRect(drawn, fill);
-            if (!image.isNull()) {
-                painter.drawImage(own, image);
-            } else {
-                painter.fillRect(own, QColor(230, 230, 230));
-                painter.setPen(QColor(150, 150, 150));
-                painter.drawLine(own.topLeft(), own.bottomRight());
-                painter.drawLine(own.topRight(), own.bottomLeft());
-            }
-        } else {
-            painter.fillRect(drawn, fill);
-            painter.setPen(fill.darker(160));
-            painter.drawRect(drawn.adjusted(0, 0, -1, -1));
-        }
-
-        if (captions && drawn.height() >= d->captionBoxHeight) {
-            const QString text = PlotwellDetail::captionText(o);
-            if (!text.isEmpty()) {
-                painter.setPen(QColor::fromRgba(o.text));
-                painter.drawText(drawn.adjusted(Impl::CaptionPadX, Impl::CaptionPadY, 0, 0),
-                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-            }
-        }
-
-        if (o.selected)
-            d->selectedRects.push_back(drawn);
-    }
-
-    // Outlines last, so that objects lying over a selected one cannot hide
-    // that it is selected.
-    for (const QRect &drawn : d->selectedRects) {
-        const QRect outline = drawn.adjusted(-1, -1, 0, 0);
-        painter.setPen(selectionUnder);
-        painter.drawRect(outline);
-        painter.setPen(selectionPen);
-        painter.drawRect(outline);
-    }
-    d->selectedRects.clear();
-
-    if (d->gesture == Impl::Gesture::Band && !d->band.isEmpty()) {
-        QColor tint(0, 84, 214, 40);
-        painter.fillRect(d->band, tint);
-        painter.setPen(QPen(QColor(0, 84, 214), 1, Qt::DashLine));
-        painter.drawRect(d->band.adjusted(0, 0, -1, -1));
-    }
 }
 
 // --- repaint scheduling ---------------------------------------------------------

@@ -2,12 +2,15 @@
 #include "canvas/DrawingFile.h"
 
 #include <QBuffer>
-#include <QCborStreamWriter>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstring>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -168,105 +171,149 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// A hand-made file, written with indefinite-length containers (the writer
-// uses definite lengths, so both forms get read). Each field can be set to
-// something one step away from valid.
+// CRC-32 as zlib and PNG define it, one bit at a time: kept apart from the
+// reader's table-driven one so that a shared mistake cannot hide.
+quint32 referenceCrc32(const QByteArray &bytes)
+{
+    quint32 c = 0xffffffffu;
+    for (const char ch : bytes) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? (c >> 1) ^ 0xedb88320u : c >> 1;
+    }
+    return ~c;
+}
+
+template<typename T>
+void putLE(QByteArray &out, T v)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(v, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+QByteArray leb128(quint64 v)
+{
+    QByteArray out;
+    do {
+        char b = char(v & 0x7f);
+        v >>= 7;
+        if (v)
+            b = char(b | 0x80);
+        out.append(b);
+    } while (v);
+    return out;
+}
+
+QByteArray attributeRecord(quint16 key, const QByteArray &value, const QByteArray &length = QByteArray())
+{
+    QByteArray out;
+    putLE<quint16>(out, key);
+    out += length.isNull() ? leb128(quint64(value.size())) : length;
+    return out + value;
+}
+
+// View settings of a crafted file in stored order: mode, view width and
+// height, base width and height, scroll x and y, origin x and y, extent x
+// and y. All differ from the defaults.
+constexpr qint32 CraftedView[11] = {1, 2001, 2002, 2003, 2004, -3, 7, 8, 9, 1010, 1011};
+
+// A hand-made file, written from the format description rather than by the
+// program's writer. Each field can be set to something one step away from
+// valid.
 struct Craft
 {
-    QByteArray format = "stowdex-drawing";
-    quint64 version = 1;
-    qint64 nextHandle = 10;
-    QList<qint64> handles = {1, 2, 5};   // object 2 is a picture
-    QStringList keys = {QStringLiteral("Name"), QStringLiteral("Info")};
-    quint64 keyIndex = 1;                // key of each object's attribute
-    int objectFields = 15;
-    bool coordinateAsText = false;
+    QByteArray signature = QByteArray("\x89SDX\r\n\x1a\n", 8);
+    quint32 version = 1;
+    qint32 nextHandle = 10;
+    QList<qint32> handles = {1, 2, 5};   // object 2 is a picture
+    QList<QByteArray> keys = {"Name", "Info"};
+    quint16 keyIndex = 1;                // key of each object's attribute
     QByteArray value = "value";
-    qint64 pictureFor = 2;
-    bool unknownFields = false;
-    bool hugeKeyLength = false;
+    QByteArray lengthBytes;              // as written before the value; the shortest form when null
+    QByteArray extraRecords;             // after each object's two records
+    bool caption = true;
+    quint8 flags = 0;
+    qint32 pictureFor = 2;
+    QByteArray picture = pngBytes();
+    quint32 objectCountExtra = 0;        // claimed objects beyond those written
+    int headSize = 52;
+    QList<QByteArray> order = {"HEAD", "KEYS", "OBJS", "PICS"};
+    QByteArray unknownTag;               // a block from a later release, after HEAD
+    QByteArray badChecksumTag;           // the block whose checksum is off by one
+    qint64 lengthDelta = 0;              // added to the declared length of one block
+    QByteArray lengthDeltaTag = "OBJS";
+    quint64 pictureSizeDelta = 0;        // added to the declared size of the picture
+    bool endBlock = true;
+    QByteArray endPayload;
     QByteArray trailing;
 };
 
+QByteArray block(const char *tag, const QByteArray &payload, const Craft &c, quint64 declared)
+{
+    QByteArray out(tag, 4);
+    putLE<quint64>(out, declared);
+    out += payload;
+    quint32 crc = referenceCrc32(out);
+    if (c.badChecksumTag == QByteArray(tag, 4))
+        ++crc;
+    putLE<quint32>(out, crc);
+    return out;
+}
+
 QByteArray craft(const Craft &c)
 {
-    QByteArray out;
-    QCborStreamWriter w(&out);
-    w.startMap();
-    w.append(QLatin1StringView("format"));
-    w.appendTextString(c.format.constData(), c.format.size());
-    w.append(QLatin1StringView("version"));
-    w.append(c.version);
-    if (c.unknownFields) {
-        w.append(QLatin1StringView("laterAddition"));
-        w.startMap();
-        w.append(QLatin1StringView("nested"));
-        w.startArray();
-        w.append(1);
-        w.append(QLatin1StringView("two"));
-        w.endArray();
-        w.endMap();
+    QByteArray head;
+    putLE<qint32>(head, c.nextHandle);
+    putLE<qint32>(head, 5);              // current
+    for (qint32 v : CraftedView)
+        putLE<qint32>(head, v);
+    head = head.left(c.headSize).leftJustified(c.headSize, '\0');
+
+    QByteArray keys;
+    putLE<quint32>(keys, quint32(c.keys.size()));
+    for (const QByteArray &k : c.keys) {
+        putLE<quint32>(keys, quint32(k.size()));
+        keys += k;
     }
-    w.append(QLatin1StringView("nextHandle"));
-    w.append(c.nextHandle);
-    w.append(QLatin1StringView("current"));
-    w.append(qint64(5));
-    w.append(QLatin1StringView("view"));
-    w.startMap();
-    w.append(QLatin1StringView("scrollX"));
-    w.append(-3);
-    if (c.unknownFields) {
-        w.append(QLatin1StringView("rotation"));
-        w.append(90);
+
+    QByteArray objects;
+    putLE<quint32>(objects, quint32(c.handles.size()) + c.objectCountExtra);
+    for (qint32 h : c.handles) {
+        const QByteArray attributes = attributeRecord(c.keyIndex, c.value, c.lengthBytes)
+            + (c.caption ? attributeRecord(0xffff, "caption") : QByteArray()) + c.extraRecords;   // caption after an attribute
+        putLE<qint32>(objects, h);
+        for (qint32 v : {0, 0, 10, 10})
+            putLE<qint32>(objects, v);
+        putLE<quint32>(objects, 0xffffffffu);   // fill
+        putLE<quint32>(objects, 0xff000000u);   // text
+        for (int i = 0; i < 4; ++i)             // layer, styles
+            putLE<qint32>(objects, 0);
+        putLE<qint16>(objects, qint16(h == 2 ? Drawing::Picture : Drawing::Rectangle));
+        objects.append(char(c.flags));
+        objects.append('\0');
+        putLE<quint32>(objects, quint32(attributes.size()));
+        objects += attributes;
     }
-    w.endMap();
-    w.append(QLatin1StringView("keys"));
-    if (c.hugeKeyLength) {
-        // A text that claims 2^40 bytes, followed by the end of the file.
-        out.append(char(0x81));
-        out.append(char(0x7b));
-        out.append(QByteArray::fromHex("0000010000000000"));
-        out.append("abc");
-        return out;
+
+    QByteArray pictures;
+    putLE<quint32>(pictures, 1);
+    putLE<qint32>(pictures, c.pictureFor);
+    putLE<quint64>(pictures, quint64(c.picture.size()) + c.pictureSizeDelta);
+    pictures += c.picture;
+
+    QByteArray out = c.signature;
+    putLE<quint32>(out, c.version);
+    for (const QByteArray &tag : c.order) {
+        const QByteArray payload = tag == "HEAD" ? head : tag == "KEYS" ? keys : tag == "OBJS" ? objects : pictures;
+        const quint64 declared = quint64(payload.size() + (tag == c.lengthDeltaTag ? c.lengthDelta : 0));
+        out += block(tag.constData(), payload, c, declared);
+        if (tag == "HEAD" && !c.unknownTag.isEmpty())
+            out += block(c.unknownTag.constData(), QByteArray("later\0data", 10), c, 10);
     }
-    w.startArray();
-    for (const QString &k : c.keys)
-        w.append(k);
-    w.endArray();
-    w.append(QLatin1StringView("objects"));
-    w.startArray();
-    for (qint64 h : c.handles) {
-        w.startArray();
-        const qint64 fields[] = {h, h == 2 ? Drawing::Picture : Drawing::Rectangle, 0, 0, 10, 10,
-                                 0xffffffff, 0xff000000, 0};
-        int written = 0;
-        for (qint64 f : fields) {
-            if (written == 2 && c.coordinateAsText)
-                w.append(QLatin1StringView("0"));
-            else
-                w.append(f);
-            ++written;
-        }
-        w.append(false);
-        ++written;
-        for (; written < c.objectFields - 2; ++written)
-            w.append(0);
-        w.append(QLatin1StringView("caption"));
-        w.startMap();
-        w.append(c.keyIndex);
-        w.appendTextString(c.value.constData(), c.value.size());
-        w.endMap();
-        w.endArray();
-    }
-    w.endArray();
-    w.append(QLatin1StringView("pictures"));
-    w.startMap();
-    w.append(c.pictureFor);
-    w.append(pngBytes());
-    w.endMap();
-    w.endMap();
-    out.append(c.trailing);
-    return out;
+    if (c.endBlock)
+        out += block("END ", c.endPayload, c, quint64(c.endPayload.size()));
+    return out + c.trailing;
 }
 
 template<typename F>
@@ -276,6 +323,54 @@ QByteArray crafted(F change)
     change(c);
     return craft(c);
 }
+
+// A pipe-like device that hands out its bytes a few at a time, so that reads
+// end at every kind of boundary.
+class Trickle : public QIODevice
+{
+public:
+    Trickle(const QByteArray &bytes, qint64 piece) : m_bytes(bytes), m_piece(piece) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = std::min({max, m_piece, qint64(m_bytes.size()) - m_at});
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_piece;
+    qint64 m_at = 0;
+};
+
+// Takes the first `room` bytes, then refuses with a reason, as a full disk does.
+class FillsUp : public QIODevice
+{
+public:
+    explicit FillsUp(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override
+    {
+        if (written >= m_room) {
+            setErrorString(QStringLiteral("No space left on the test device"));
+            return -1;
+        }
+        const qint64 n = std::min(length, m_room - written);
+        written += n;
+        return n;
+    }
+
+private:
+    qint64 m_room;
+};
 
 } // namespace
 
@@ -292,6 +387,12 @@ private slots:
     void acceptedVariants();
     void corruptInput_data();
     void corruptInput();
+    void everyCutIsRefused();
+    void everyFlippedByteIsRefused();
+    void readsInPieces_data();
+    void readsInPieces();
+    void writeFailureIsReported_data();
+    void writeFailureIsReported();
     void missingFileLoadsEmpty();
     void loadFromDirectoryFails();
     void saveToDirectoryFails();
@@ -370,9 +471,13 @@ void TestDrawingFile::saveAndLoadFile()
 
 void TestDrawingFile::acceptedVariants_data()
 {
+    // The crafted files are only as good as their checksums.
+    QCOMPARE(referenceCrc32("123456789"), 0xcbf43926u);
+
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("indefinite-length containers") << craft(Craft());
-    QTest::newRow("unknown fields are skipped") << crafted([](Craft &c) { c.unknownFields = true; });
+    QTest::newRow("as described") << craft(Craft());
+    QTest::newRow("a block from a later release is skipped") << crafted([](Craft &c) { c.unknownTag = "NOTE"; });
+    QTest::newRow("a third attribute") << crafted([](Craft &c) { c.extraRecords = attributeRecord(0, "n\xc3\xa4me"); });
 }
 
 void TestDrawingFile::acceptedVariants()
@@ -385,13 +490,29 @@ void TestDrawingFile::acceptedVariants()
     QString error;
     QVERIFY2(DrawingFile::read(d, buffer, &error), qPrintable(error));
     QCOMPARE(d.count(), 3);
+    QCOMPARE(d.objectAt(2).handle, 5);
+    QCOMPARE(d.objectAt(2).rect(), QRect(QPoint(0, 0), QPoint(10, 10)));
+    QCOMPARE(d.objectAt(2).fill, 0xffffffffu);
+    QCOMPARE(d.objectAt(2).text, 0xff000000u);
+    QCOMPARE(d.objectAt(1).kind, qint16(Drawing::Picture));
     QCOMPARE(d.nextHandle(), 10);
     QCOMPARE(d.currentHandle(), 5);
-    QCOMPARE(d.view().scrollX, -3);
-    QCOMPARE(d.view().viewWidth, ViewSettings().viewWidth);   // absent: default
+    const ViewSettings &v = d.view();
+    const QList<qint32> view{v.viewMode, v.viewWidth, v.viewHeight, v.baseWidth, v.baseHeight,
+                             v.scrollX, v.scrollY, v.originX, v.originY, v.extentX, v.extentY};
+    QCOMPARE(view, QList<qint32>(std::begin(CraftedView), std::end(CraftedView)));
     QCOMPARE(d.attribute(u"Info"), QStringLiteral("value"));
     QCOMPARE(d.caption(), QStringLiteral("caption"));
     QCOMPARE(d.pictureData(2), pngBytes());
+
+    // What was read is what gets written: the objects' records come back
+    // byte for byte.
+    const QByteArray again = toBytes(d);
+    Drawing reread;
+    QBuffer second(const_cast<QByteArray *>(&again));
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    QVERIFY2(DrawingFile::read(reread, second, &error), qPrintable(error));
+    QCOMPARE(describe(reread), describe(d));
 }
 
 void TestDrawingFile::corruptInput_data()
@@ -402,8 +523,10 @@ void TestDrawingFile::corruptInput_data()
     const QByteArray valid = toBytes(smallDrawing());
     const QByteArray rich = toBytes(richDrawing(m_pictureDir.path()));
     const QString damaged = QStringLiteral("damaged");
-    const QString truncated = QStringLiteral("truncated");
+    const QString truncated = QStringLiteral("damaged (truncated)");
     const QString notOurs = QStringLiteral("not a Stowdex drawing");
+    const QString checksum = QStringLiteral("checksum");
+    const QString utf8 = QStringLiteral("UTF-8");
 
     QTest::newRow("empty") << QByteArray() << QStringLiteral("the file is empty");
     QTest::newRow("first byte only") << valid.left(1) << notOurs;
@@ -411,27 +534,64 @@ void TestDrawingFile::corruptInput_data()
     QTest::newRow("cut in the middle") << valid.left(valid.size() / 2) << truncated;
     QTest::newRow("last byte missing") << valid.left(valid.size() - 1) << truncated;
     QTest::newRow("cut inside a long text") << rich.left(rich.size() / 2) << truncated;
-    QTest::newRow("declared length past the end") << crafted([](Craft &c) { c.hugeKeyLength = true; }) << truncated;
+    QTest::newRow("declared length past the end") << crafted([](Craft &c) { c.lengthDelta = qint64(1) << 40; }) << truncated;
+    QTest::newRow("no end block") << crafted([](Craft &c) { c.endBlock = false; }) << truncated;
     QTest::newRow("garbage bytes") << QByteArray::fromHex("deadbeef00ff13377fa0b1c2d3e4f5") << notOurs;
     QTest::newRow("plain text") << QByteArray("Name;Info\r\nbox;shelf\r\n") << notOurs;
     QTest::newRow("a CBOR list") << QByteArray::fromHex("83010203") << notOurs;
-    QTest::newRow("wrong magic") << crafted([](Craft &c) { c.format = "stowdex-drawinh"; }) << notOurs;
+    QTest::newRow("wrong signature") << crafted([](Craft &c) { c.signature[3] = 'Y'; }) << notOurs;
+    QTest::newRow("line ends converted in transfer")
+        << crafted([](Craft &c) { c.signature.replace("\r\n", "\n"); }) << notOurs;
     QTest::newRow("newer version") << crafted([](Craft &c) { c.version = 2; })
                                    << QStringLiteral("newer Stowdex (version 2)");
     QTest::newRow("version zero") << crafted([](Craft &c) { c.version = 0; }) << damaged;
-    QTest::newRow("key index out of range") << crafted([](Craft &c) { c.keyIndex = 2; }) << damaged;
+    QTest::newRow("block tag is not text") << crafted([](Craft &c) { c.unknownTag = "\x01" "BAD"; }) << damaged;
+    QTest::newRow("checksum of the objects wrong") << crafted([](Craft &c) { c.badChecksumTag = "OBJS"; }) << checksum;
+    QTest::newRow("checksum of a skipped block wrong")
+        << crafted([](Craft &c) { c.unknownTag = "NOTE"; c.badChecksumTag = "NOTE"; }) << checksum;
+    QTest::newRow("checksum of the end wrong") << crafted([](Craft &c) { c.badChecksumTag = "END "; }) << checksum;
+    QTest::newRow("blocks out of order") << crafted([](Craft &c) { c.order = {"KEYS", "HEAD", "OBJS", "PICS"}; })
+                                         << QStringLiteral("expected block HEAD before block KEYS");
+    QTest::newRow("block left out") << crafted([](Craft &c) { c.order = {"HEAD", "OBJS", "PICS"}; })
+                                    << QStringLiteral("expected block KEYS before block OBJS");
+    QTest::newRow("block twice") << crafted([](Craft &c) { c.order = {"HEAD", "KEYS", "OBJS", "OBJS", "PICS"}; })
+                                 << QStringLiteral("repeated or out of order");
+    QTest::newRow("block missing") << crafted([](Craft &c) { c.order = {"HEAD", "KEYS", "OBJS"}; })
+                                   << QStringLiteral("block PICS is missing");
+    QTest::newRow("end block not empty") << crafted([](Craft &c) { c.endPayload = "x"; }) << damaged;
+    QTest::newRow("HEAD too short") << crafted([](Craft &c) { c.headSize = 48; }) << damaged;
+    QTest::newRow("HEAD too long") << crafted([](Craft &c) { c.headSize = 56; }) << damaged;
+    QTest::newRow("next handle zero") << crafted([](Craft &c) { c.nextHandle = 0; }) << damaged;
+    QTest::newRow("duplicate key") << crafted([](Craft &c) { c.keys << "Name"; }) << QStringLiteral("twice");
+    QTest::newRow("key not UTF-8") << crafted([](Craft &c) { c.keys << "Na\xffme"; }) << utf8;
+    QTest::newRow("more objects claimed than written") << crafted([](Craft &c) { c.objectCountExtra = 1; }) << damaged;
+    QTest::newRow("object block shorter than its objects") << crafted([](Craft &c) { c.lengthDelta = -3; }) << damaged;
     QTest::newRow("handles repeat") << crafted([](Craft &c) { c.handles = {1, 2, 2}; }) << damaged;
     QTest::newRow("handles go down") << crafted([](Craft &c) { c.handles = {1, 5, 2}; }) << damaged;
     QTest::newRow("handle zero") << crafted([](Craft &c) { c.handles = {0, 2}; }) << damaged;
     QTest::newRow("handle not below next handle") << crafted([](Craft &c) { c.nextHandle = 5; }) << damaged;
-    QTest::newRow("coordinate is text") << crafted([](Craft &c) { c.coordinateAsText = true; }) << damaged;
-    QTest::newRow("object record with a field missing") << crafted([](Craft &c) { c.objectFields = 14; }) << damaged;
-    QTest::newRow("object record with a field too many") << crafted([](Craft &c) { c.objectFields = 16; }) << damaged;
-    QTest::newRow("duplicate key") << crafted([](Craft &c) { c.keys << QStringLiteral("Name"); }) << damaged;
-    QTest::newRow("invalid UTF-8") << crafted([](Craft &c) { c.value = "bad \xc3\x28 text"; }) << damaged;
+    QTest::newRow("unknown object flags") << crafted([](Craft &c) { c.flags = 0x03; }) << damaged;
+    QTest::newRow("key index out of range") << crafted([](Craft &c) { c.keyIndex = 2; }) << damaged;
+    QTest::newRow("key index out of range, no caption")
+        << crafted([](Craft &c) { c.keyIndex = 2; c.caption = false; }) << QStringLiteral("key table");
+    QTest::newRow("key index far out of range") << crafted([](Craft &c) { c.keyIndex = 0xfffe; }) << QStringLiteral("key table");
+    QTest::newRow("attribute twice") << crafted([](Craft &c) { c.extraRecords = attributeRecord(1, "again"); })
+                                     << QStringLiteral("twice");
+    QTest::newRow("caption twice") << crafted([](Craft &c) { c.extraRecords = attributeRecord(0xffff, "again"); })
+                                   << QStringLiteral("twice");
+    QTest::newRow("empty value") << crafted([](Craft &c) { c.value = ""; }) << damaged;
+    QTest::newRow("length not in shortest form") << crafted([](Craft &c) { c.lengthBytes = QByteArray("\x85\x00", 2); })
+                                                 << damaged;
+    QTest::newRow("value runs past its object") << crafted([](Craft &c) { c.lengthBytes = leb128(100); }) << damaged;
+    QTest::newRow("record cut short") << crafted([](Craft &c) { c.extraRecords = "\x01"; }) << damaged;
+    QTest::newRow("invalid UTF-8") << crafted([](Craft &c) { c.value = "bad \xc3\x28 text"; }) << utf8;
+    QTest::newRow("overlong UTF-8") << crafted([](Craft &c) { c.value = "slash \xc0\xaf"; }) << utf8;
+    QTest::newRow("UTF-8 of a surrogate") << crafted([](Craft &c) { c.value = "\xed\xa0\x80"; }) << utf8;
+    QTest::newRow("UTF-8 cut inside a character") << crafted([](Craft &c) { c.value = "end \xe2\x9c"; }) << utf8;
     QTest::newRow("picture for a rectangle") << crafted([](Craft &c) { c.pictureFor = 5; }) << damaged;
+    QTest::newRow("empty picture") << crafted([](Craft &c) { c.picture.clear(); }) << damaged;
     QTest::newRow("trailing garbage") << crafted([](Craft &c) { c.trailing = QByteArray("\x00", 1); }) << damaged;
-    QTest::newRow("trailing second map") << valid + valid << damaged;
+    QTest::newRow("trailing second drawing") << valid + valid << damaged;
 }
 
 void TestDrawingFile::corruptInput()
@@ -459,8 +619,122 @@ void TestDrawingFile::corruptInput()
     QVERIFY2(error.contains(errorContains), qPrintable(error));
     QCOMPARE(describe(target), before);
     QCOMPARE(fileBytes(path), bytes);
-    qInfo() << "ERR" << error;
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({QStringLiteral("broken.stowdex")}));
+}
+
+// Whatever is missing from the end of a file, reading it fails and leaves the
+// drawing alone.
+void TestDrawingFile::everyCutIsRefused()
+{
+    const QByteArray small = toBytes(smallDrawing());
+    const QByteArray rich = toBytes(richDrawing(m_pictureDir.path()));
+    QList<QByteArray> cuts;
+    for (qsizetype n = 0; n < small.size(); ++n)
+        cuts << small.left(n);
+    for (qsizetype n = 1; n < 64; ++n)
+        cuts << rich.left(rich.size() * n / 64);
+
+    Drawing target = smallDrawing();
+    const QStringList before = describe(target);
+    for (QByteArray bytes : cuts) {
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QString error;
+        QVERIFY2(!DrawingFile::read(target, buffer, &error), qPrintable(QStringLiteral("read %1 bytes").arg(bytes.size())));
+        if (bytes.size() >= 12)
+            QVERIFY2(error.contains(QStringLiteral("truncated")), qPrintable(error));
+        QCOMPARE(describe(target), before);
+    }
+}
+
+// Every byte of a file is covered by the signature, the version or a
+// checksum: changing any one of them is noticed.
+void TestDrawingFile::everyFlippedByteIsRefused()
+{
+    const QByteArray valid = toBytes(smallDrawing());
+    Drawing target;
+    target.addObject(Drawing::Rectangle, 0, 0, 1, 1);
+    const QStringList before = describe(target);
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        for (const char mask : {char(0x01), char(0x80), char(0xff)}) {
+            QByteArray bytes = valid;
+            bytes[i] = char(bytes[i] ^ mask);
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QString error;
+            QVERIFY2(!DrawingFile::read(target, buffer, &error),
+                     qPrintable(QStringLiteral("byte %1 changed by %2 went unnoticed").arg(i).arg(quint8(mask))));
+            QVERIFY(!error.isEmpty());
+            QCOMPARE(describe(target), before);
+        }
+    }
+}
+
+void TestDrawingFile::readsInPieces_data()
+{
+    QTest::addColumn<int>("piece");
+    QTest::addColumn<bool>("rich");
+    QTest::newRow("one byte at a time") << 1 << false;
+    QTest::newRow("seven bytes") << 7 << true;
+    QTest::newRow("odd large pieces") << 65537 << true;
+}
+
+// A device that cannot tell its size and hands out little at a time: values
+// and records straddle every read boundary.
+void TestDrawingFile::readsInPieces()
+{
+    QFETCH(int, piece);
+    QFETCH(bool, rich);
+    const Drawing source = rich ? richDrawing(m_pictureDir.path()) : smallDrawing();
+    const QByteArray bytes = toBytes(source);
+
+    Drawing target;
+    QString error;
+    Trickle whole(bytes, piece);
+    QVERIFY2(DrawingFile::read(target, whole, &error), qPrintable(error));
+    QCOMPARE(describe(target), describe(source));
+
+    Drawing untouched = smallDrawing();
+    Trickle cut(bytes.left(bytes.size() - 5), piece);
+    QVERIFY(!DrawingFile::read(untouched, cut, &error));
+    QVERIFY2(error.contains(QStringLiteral("truncated")), qPrintable(error));
+    QCOMPARE(describe(untouched), describe(smallDrawing()));
+
+    Trickle longer(bytes + "x", piece);
+    QVERIFY(!DrawingFile::read(untouched, longer, &error));
+    QVERIFY2(error.contains(QStringLiteral("after the end")), qPrintable(error));
+
+    // Lengths that a stream cannot be checked against up front: refused
+    // without trying to make room for them.
+    const QList<QByteArray> huge = {
+        crafted([](Craft &c) { c.lengthDeltaTag = "PICS"; c.lengthDelta = qint64(1) << 62; c.pictureSizeDelta = quint64(1) << 63; }),
+        crafted([](Craft &c) { c.lengthDeltaTag = "PICS"; c.lengthDelta = qint64(1) << 40; c.pictureSizeDelta = quint64(1) << 39; }),
+        crafted([](Craft &c) { c.lengthDeltaTag = "OBJS"; c.lengthDelta = qint64(1) << 62; c.objectCountExtra = 0xfffffff0u; }),
+    };
+    for (const QByteArray &damaged : huge) {
+        Trickle stream(damaged, piece);
+        QVERIFY(!DrawingFile::read(untouched, stream, &error));
+        QVERIFY2(error.contains(QStringLiteral("damaged")), qPrintable(error));
+        QCOMPARE(describe(untouched), describe(smallDrawing()));
+    }
+}
+
+void TestDrawingFile::writeFailureIsReported_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("nothing fits") << qint64(0);
+    QTest::newRow("header fits") << qint64(30);
+    QTest::newRow("most of it fits") << qint64(1 << 20);
+}
+
+void TestDrawingFile::writeFailureIsReported()
+{
+    QFETCH(qint64, room);
+    FillsUp device(room);
+    QString error;
+    QVERIFY(!DrawingFile::write(richDrawing(m_pictureDir.path()), device, &error));
+    QVERIFY2(error.contains(QStringLiteral("No space left on the test device")), qPrintable(error));
+    QCOMPARE(device.written, room);
 }
 
 void TestDrawingFile::missingFileLoadsEmpty()

@@ -95,6 +95,7 @@ bool Drawing::deleteObject(Handle h)
     m_pictures.remove(h);
     m_objects.erase(m_objects.begin() + index);
     m_currentCache = -1;
+    m_selectedHint = -1;
     return true;
 }
 
@@ -134,10 +135,17 @@ void Drawing::makeSelectedCurrent()
 {
     if (m_selectedCount == 0)
         return;
+    const int hint = m_selectedHint;
+    if (m_selectedCount == 1 && hint >= 0 && hint < count() && m_objects[size_t(hint)].selected) {
+        m_current = m_objects[size_t(hint)].handle;
+        m_currentCache = hint;
+        return;
+    }
     for (int i = 0; i < count(); ++i) {
         if (m_objects[size_t(i)].selected) {
             m_current = m_objects[size_t(i)].handle;
             m_currentCache = i;
+            m_selectedHint = i;
             return;
         }
     }
@@ -377,6 +385,8 @@ void Drawing::setSelectedAt(int index, bool on)
         return;
     o.selected = on;
     m_selectedCount += on ? 1 : -1;
+    if (on)
+        m_selectedHint = index;
 }
 
 void Drawing::clearSelection()
@@ -432,9 +442,27 @@ QByteArray Drawing::pictureData(Handle h) const
     return m_pictures.value(h);
 }
 
+namespace {
+
+int keyCacheSlot(QStringView key)
+{
+    return int((uint(key.size()) * 31u + key.front().unicode() * 7u + key.back().unicode()) & 63u);
+}
+
+} // namespace
+
 int Drawing::keyId(QStringView key) const
 {
-    return m_keyIds.value(borrowed(key), -1);
+    if (key.isEmpty())
+        return m_keyIds.value(QString(), -1);
+    int &slot = m_keyCache[size_t(keyCacheSlot(key))];
+    const int cached = slot - 1;
+    if (cached >= 0 && cached < m_keys.size() && QStringView(m_keys.at(cached)) == key)
+        return cached;
+    const int id = m_keyIds.value(borrowed(key), -1);
+    if (id >= 0)
+        slot = id + 1;
+    return id;
 }
 
 int Drawing::internKey(QStringView key)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 class QIODevice;
@@ -159,6 +160,13 @@ private:
 
     QStringList m_keys;
     QHash<QString, int> m_keyIds;
+    // Id + 1 of recently looked-up keys by a cheap hash of the text, checked
+    // against m_keys on every use: the handlers ask for the same few keys
+    // hundreds of thousands of times in a walk over the plan.
+    mutable std::array<int, 64> m_keyCache{};
+    // Index of the object selected last, so that finding the single selected
+    // object does not scan the plan; checked before use, -1 when unknown.
+    mutable int m_selectedHint = -1;
 
     QHash<Handle, QByteArray> m_pictures;   // encoded image bytes of picture objects
     QByteArray m_pendingPicture;

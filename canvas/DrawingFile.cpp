@@ -604,6 +604,8 @@ public:
 
     void put(const char *data, qsizetype n)
     {
+        if (n <= 0)
+            return;   // an empty value may come with no storage at all
         if (m_used + n > IoChunk) {
             flush();
             if (n > IoChunk) {

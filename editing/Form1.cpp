@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -106,6 +107,19 @@ Form1::Form1(frmMain &main, QWidget *parent)
     Form_Load();
 }
 
+void Form1::showEvent(QShowEvent *event)
+{
+    // Sized again once shown: only then are the style's field sizes known,
+    // and a window sized earlier comes out too narrow and scrolls.
+    if (!m_sizedToGrid) {
+        m_sizedToGrid = true;
+        ensurePolished();
+        m_scroll->widget()->adjustSize();
+        resize(sizeHint());
+    }
+    QWidget::showEvent(event);
+}
+
 QSize Form1::sizeHint() const
 {
     // The grid's own size plus the scroll area's frame, the text above and
@@ -114,9 +128,12 @@ QSize Form1::sizeHint() const
     const int frame = 2 * m_scroll->frameWidth();
     const QMargins margins = layout()->contentsMargins();
     const int spacing = layout()->spacing();
-    QSize wanted(cells->sizeHint().width() + frame + m_scroll->verticalScrollBar()->sizeHint().width()
+    // The boxes ignore their own size hints (so that they share the width),
+    // which leaves their minimum width as what the grid needs.
+    const QSize cellsSize = cells->sizeHint().expandedTo(cells->minimumSizeHint());
+    QSize wanted(cellsSize.width() + frame + m_scroll->verticalScrollBar()->sizeHint().width()
                      + margins.left() + margins.right(),
-                 cells->sizeHint().height() + frame + margins.top() + margins.bottom()
+                 cellsSize.height() + frame + margins.top() + margins.bottom()
                      + layout()->itemAt(0)->sizeHint().height() + Command1->sizeHint().height() + 2 * spacing);
     // Never larger than the screen: the grid scrolls instead.
     if (const QScreen *s = screen()) {

@@ -32,11 +32,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void storeTable();
 
     frmMain &m_main;
     QScrollArea *m_scroll = nullptr;
+    bool m_sizedToGrid = false;
     bool m_stored = false;
 };

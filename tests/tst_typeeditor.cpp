@@ -229,9 +229,12 @@ void tst_typeeditor::fitsTheScreen()
     QVERIFY(form);
     // The whole grid fits a 1366 x 768 screen with room for the title bar,
     // the text above it and the button below it.
+    // The boxes share the width and ignore their own hints, so the grid's
+    // minimum size is what it needs.
     QWidget *cells = form->findChild<QWidget *>("cells");
-    QVERIFY2(cells->sizeHint().width() <= 1340 && cells->sizeHint().height() <= 620,
-             qPrintable(QStringLiteral("%1 x %2").arg(cells->sizeHint().width()).arg(cells->sizeHint().height())));
+    const QSize needed = cells->sizeHint().expandedTo(cells->minimumSizeHint());
+    QVERIFY2(needed.width() <= 1340 && needed.height() <= 620,
+             qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
 
     // On a smaller screen the window stays on it and the grid scrolls.
     const QRect screen = form->screen()->availableGeometry();

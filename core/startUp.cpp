@@ -141,9 +141,12 @@ void frmMain::fillBoxList()
 
 void frmMain::showDocumentError(const QString &path, const QString &reason)
 {
+    // The reason names the file; say it here only when it does not.
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString what = reason.contains(file) ? reason : tr("%1: %2").arg(file, reason);
     m_platform.messageBox(this,
-                          tr("The plan file \"%1\" cannot be read: %2\n\n"
-                             "Stowdex has left the file as it is and will not save over it. "
+                          tr("Stowdex cannot open the plan.\n\n%1\n\n"
+                             "The file has been left as it is, and Stowdex will not save over it. "
                              "Restore a copy from the backups folder, or move the file away to start a new plan.")
-                              .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason));
+                              .arg(what));
 }

@@ -6,6 +6,9 @@
 //   stowdex_bench                      all cases, N = 10,000 and 100,000
 //   stowdex_bench --items 100000       one size
 //   stowdex_bench --filter Load        cases whose name contains the text
+//   stowdex_bench --write-plan DIR --items N    only writes the plan, to DIR/pic,
+//                                      for profiling one case by hand with
+//   stowdex_bench --case NAME --plan DIR --items N
 
 #include "Bench.h"
 
@@ -112,8 +115,19 @@ int main(int argc, char *argv[])
     const QCommandLineOption planOption(QStringLiteral("plan"), QStringLiteral("Plan folder of the case."), QStringLiteral("folder"));
     const QCommandLineOption itemsOption(QStringLiteral("items"), QStringLiteral("Number of items."), QStringLiteral("n"));
     const QCommandLineOption filterOption(QStringLiteral("filter"), QStringLiteral("Only cases whose name contains this text."), QStringLiteral("text"));
-    parser.addOptions({caseOption, planOption, itemsOption, filterOption});
+    const QCommandLineOption writeOption(QStringLiteral("write-plan"), QStringLiteral("Only write the plan into this folder."), QStringLiteral("folder"));
+    parser.addOptions({caseOption, planOption, itemsOption, filterOption, writeOption});
     parser.process(app);
+
+    if (parser.isSet(writeOption)) {
+        QString error;
+        const int items = parser.isSet(itemsOption) ? parser.value(itemsOption).toInt() : 100000;
+        if (!writeSyntheticPlan(parser.value(writeOption), items, &error)) {
+            std::fprintf(stderr, "cannot write the plan: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
 
     if (parser.isSet(caseOption))
         return runChild(parser.value(caseOption), parser.value(planOption), parser.value(itemsOption).toInt());

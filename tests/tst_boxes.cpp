@@ -2,17 +2,36 @@
 // buttons, the two parts drawn at a free place; the shortcut buttons with
 // their pictures and the scroll to the chosen box.
 
-#include "support/BoxPlan.h"
+#include "support/PlanBuilder.h"
+#include "support/WindowDriver.h"
 
+#include "canvas/Plotwell.h"
+
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
 
 #include <algorithm>
 
-using namespace BoxPlan;
+using namespace PlanBuilder;
+using namespace WindowDriver;
+
+namespace {
+
+// The box list as the start object stores it; leaves the start object current.
+QString startBoxes(frmMain &w)
+{
+    w.Plotpad->setCurrentHandle(w.starthandle);
+    return w.Plotpad->Attribute(Schema::Boxes);
+}
+
+} // namespace
 
 class tst_boxes : public QObject
 {
@@ -105,8 +124,7 @@ void tst_boxes::newBoxIsAGreyBodyOverABlackStrip()
 
     // A click beside the box ends the selection; a click on the body then
     // shows the box in the panel.
-    const QRect view = canvas->viewport()->rect();
-    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, view.bottomRight() - QPoint(5, 5));
+    click(w, canvas->viewport()->rect().bottomRight() - QPoint(5, 5));
     QCOMPARE(canvas->Count(2), 0);
     clickObject(w, parts[0]);
     QCOMPARE(w.txtType->text(), QStringLiteral("Location"));
@@ -260,8 +278,7 @@ void tst_boxes::fullPlanRefusesTheBox()
     // A picture that covers the whole area where boxes are put.
     QVERIFY(plan.writePlanFile([](Drawing &d) {
         addStart(d, {});
-        d.addObject(Schema::RectangleKind, 0, 0, 1000, 1000);
-        d.setAttribute(u"Type", u"Pic");
+        addPicture(d, 0, 0, 1000, 1000, 0, Schema::RectangleKind);
     }));
     frmMain &w = shownWindow(plan);
 

@@ -2,15 +2,49 @@
 // stacking refresh that keeps items above boxes (also from Picture1), and the
 // colour chooser on the selected object.
 
-#include "support/BoxPlan.h"
+#include "support/PlanBuilder.h"
+#include "support/WindowDriver.h"
 
+#include "canvas/Plotwell.h"
 #include "editing/PanelColours.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
 
-using namespace BoxPlan;
+using namespace PlanBuilder;
+using namespace WindowDriver;
+
+namespace {
+
+// Every attribute the editor gives an item, read from the current object.
+QStringList itemAttributes(Plotwell *canvas)
+{
+    QStringList values;
+    for (const char *key : {"Type", "TypeIndex", "Name", "Header", "Info", "set", "Colour", "MovementHistory", "Value"})
+        values << canvas->Attribute(QString::fromLatin1(key));
+    for (int n = 1; n <= 18; ++n)
+        values << canvas->Attribute(QString::number(n));
+    return values;
+}
+
+// The colour cases' plan: Attic near the top-left corner with the items
+// `names` in it, one below the other from (120, 30). Returns their handles.
+QList<int> addAtticWith(Drawing &d, const QStringList &names)
+{
+    addStart(d, {QStringLiteral("Attic")});
+    addBox(d, QStringLiteral("Attic"), 40, 10);
+    QList<int> items;
+    for (int i = 0; i < names.size(); ++i)
+        items << addItem(d, names[i], QStringLiteral("Attic"), 120, 30 + 30 * i, 3);
+    return items;
+}
+
+} // namespace
 
 class tst_items : public QObject
 {
@@ -146,9 +180,7 @@ void tst_items::stackingPutsItemsAboveBoxes()
         d.setLayer(4);
         addBox(d, QStringLiteral("Cellar"), 120, 10, 0);
         addItem(d, QStringLiteral("Saw"), QStringLiteral("Cellar"), 200, 100, 7);
-        picture = d.addObject(Schema::PictureKind, 250, 100, 300, 150);
-        d.setAttribute(u"Type", u"Pic");
-        d.setLayer(1);
+        picture = addPicture(d, 250, 100, 300, 150, 1);
     }));
     frmMain &w = shownWindow(plan);
     Plotwell *canvas = w.Plotpad;
@@ -209,11 +241,7 @@ void tst_items::colourPaintsTheSelectedObject()
     QFETCH(QColor, text);
     PlanFixture plan;
     int item = 0;
-    QVERIFY(plan.writePlanFile([&](Drawing &d) {
-        addStart(d, {QStringLiteral("Attic")});
-        addBox(d, QStringLiteral("Attic"), 40, 10);
-        item = addItem(d, QStringLiteral("Drill"), QStringLiteral("Attic"), 120, 30, 3);
-    }));
+    QVERIFY(plan.writePlanFile([&](Drawing &d) { item = addAtticWith(d, {QStringLiteral("Drill")}).first(); }));
     frmMain &w = shownWindow(plan);
     Plotwell *canvas = w.Plotpad;
     clickObject(w, item);
@@ -243,11 +271,7 @@ void tst_items::colourGoesToTheSelectedObjectNotTheNewest()
 {
     PlanFixture plan;
     int item = 0;
-    QVERIFY(plan.writePlanFile([&](Drawing &d) {
-        addStart(d, {QStringLiteral("Attic")});
-        addBox(d, QStringLiteral("Attic"), 40, 10);
-        item = addItem(d, QStringLiteral("Drill"), QStringLiteral("Attic"), 120, 30, 3);
-    }));
+    QVERIFY(plan.writePlanFile([&](Drawing &d) { item = addAtticWith(d, {QStringLiteral("Drill")}).first(); }));
     frmMain &w = shownWindow(plan);
     Plotwell *canvas = w.Plotpad;
     clickObject(w, item);
@@ -279,16 +303,12 @@ void tst_items::colourNeedsOneSelectedObject()
     QFETCH(int, selected);
     PlanFixture plan;
     QList<int> items;
-    QVERIFY(plan.writePlanFile([&](Drawing &d) {
-        addStart(d, {QStringLiteral("Attic")});
-        addBox(d, QStringLiteral("Attic"), 40, 10);
-        items << addItem(d, QStringLiteral("Drill"), QStringLiteral("Attic"), 120, 30, 3);
-        items << addItem(d, QStringLiteral("Saw"), QStringLiteral("Attic"), 120, 60, 3);
-    }));
+    QVERIFY(plan.writePlanFile(
+        [&](Drawing &d) { items = addAtticWith(d, {QStringLiteral("Drill"), QStringLiteral("Saw")}); }));
     frmMain &w = shownWindow(plan);
     Plotwell *canvas = w.Plotpad;
     if (selected == 0) {
-        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, canvas->PixelOf(100, 80));
+        click(w, canvas->PixelOf(100, 80));
     } else {
         clickObject(w, items[0]);
         clickObject(w, items[1], Qt::ControlModifier);

@@ -1,11 +1,19 @@
 // Keys on the canvas (Delete and the relabelling of the shortcut buttons) and
 // ZoomIn, which scrolls a point of the drawing to the canvas's corner.
 
-#include "support/BoxPlan.h"
+#include "support/PlanBuilder.h"
+#include "support/WindowDriver.h"
 
+#include "canvas/Plotwell.h"
+
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
 
-using namespace BoxPlan;
+using namespace PlanBuilder;
+using namespace WindowDriver;
 
 namespace {
 
@@ -48,7 +56,7 @@ void clickBeside(frmMain &w)
     Plotwell *canvas = w.Plotpad;
     canvas->setScrollX(0);
     canvas->setScrollY(0);
-    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, canvas->PixelOf(100, 160));
+    click(w, canvas->PixelOf(100, 160));
 }
 
 } // namespace

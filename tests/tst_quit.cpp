@@ -6,6 +6,7 @@
 #include "canvas/Plotwell.h"
 #include "core/Schema.h"
 #include "platform/DateText.h"
+#include "support/PlanBuilder.h"
 #include "support/PlanFixture.h"
 
 #include <QBuffer>
@@ -306,11 +307,7 @@ void tst_quit::readerWritesNothing()
 {
     PlanFixture plan(Edition::Reader);
     QVERIFY(plan.writePlanFile([](Drawing &d) {
-        d.addObject(Schema::RectangleKind, 5, 90, 35, 135);
-        d.setAttribute(u"Type", u"Loadout");
-        d.setAttribute(u"Name", u"Start");
-        d.setAttribute(u"SaveId", qint64(3));
-        d.setAttribute(u"ObjectTypes", Schema::emptyTypeTable());
+        PlanBuilder::addStartObject(d, PlanBuilder::StartSaveId, Schema::emptyTypeTable(), QString(), 3);
         d.addObject(Schema::RectangleKind, 300, 300, 304, 304);
         d.setAttribute(u"Type", u"Object");
         d.setAttribute(u"Name", u"Broken alarm");

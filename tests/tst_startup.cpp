@@ -4,7 +4,9 @@
 #include "canvas/Drawing.h"
 #include "canvas/Plotwell.h"
 #include "core/Schema.h"
+#include "support/PlanBuilder.h"
 #include "support/PlanFixture.h"
+#include "support/WindowDriver.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -17,44 +19,25 @@
 #include <QToolButton>
 #include <QtTest>
 
+using namespace PlanBuilder;
+using namespace WindowDriver;
+
 namespace {
 
-// Adds a start object the way the editor makes one, with the given tables.
-void addStart(Drawing &d, const QString &types, const QString &boxes)
+// A start object with the given tables but without "Info", colour or caption,
+// and four saves behind it: start-up has to find it and fill in the rest.
+void addBareStart(Drawing &d, const QString &types, const QString &boxes)
 {
-    d.addObject(Schema::RectangleKind, 5, 90, 35, 135);
-    d.setAttribute(u"Type", u"Loadout");
-    d.setAttribute(u"Name", u"Start");
-    d.setAttribute(u"set", u"Start");
-    d.setAttribute(u"SaveId", qint64(4));
-    d.setAttribute(u"ObjectTypes", types);
-    d.setAttribute(u"Boxes", boxes);
+    addStartObject(d, StartSet | StartSaveId | StartBoxes, types, boxes, 4);
 }
 
+// A type table holding only the types' names, the first name for type 0.
 QString tableWithNames(const QStringList &names)
 {
-    QStringList entries;
-    for (int i = 0; i < Schema::TypeTableEntries; ++i)
-        entries << (i % Schema::EntriesPerType == 0 ? names.value(i / Schema::EntriesPerType) : QString());
-    return entries.join(Schema::CrLf) + Schema::CrLf;
-}
-
-QStringList comboEntries(const QComboBox *combo)
-{
-    QStringList entries;
-    for (int i = 0; i < combo->count(); ++i)
-        entries << combo->itemText(i);
-    return entries;
-}
-
-QStringList visibleShortcuts(frmMain &w)
-{
-    QStringList captions;
-    for (QToolButton *b : w.Shortcut) {
-        if (b->isVisibleTo(&w))
-            captions << b->text();
-    }
-    return captions;
+    QList<TypeEntry> types;
+    for (int t = 0; t < names.size(); ++t)
+        types.append({t, names[t], {}});
+    return typeTable(types);
 }
 
 } // namespace
@@ -216,7 +199,7 @@ void tst_startup::foundStartObjectIsUsed()
         d.addObject(Schema::RectangleKind, 300, 300, 344, 347);
         d.setAttribute(u"Type", u"Location");
         d.setAttribute(u"Name", u"Attic");
-        addStart(d, tableWithNames({QStringLiteral("Tools")}), QStringLiteral("Attic\r\n"));
+        addBareStart(d, tableWithNames({QStringLiteral("Tools")}), QStringLiteral("Attic\r\n"));
     }));
     frmMain &w = plan.window();
     QCOMPARE(w.Plotpad->Count(1), 2);
@@ -232,9 +215,9 @@ void tst_startup::lastOfTwoStartObjectsWins()
 {
     PlanFixture plan;
     QVERIFY(plan.writePlanFile([](Drawing &d) {
-        addStart(d, tableWithNames({QStringLiteral("First")}), QString());
+        addBareStart(d, tableWithNames({QStringLiteral("First")}), QString());
         d.addObject(Schema::RectangleKind, 10, 10, 20, 20);
-        addStart(d, tableWithNames({QStringLiteral("Second")}), QString());
+        addBareStart(d, tableWithNames({QStringLiteral("Second")}), QString());
     }));
     frmMain &w = plan.window();
     QCOMPARE(w.Plotpad->Count(1), 3);
@@ -250,7 +233,7 @@ void tst_startup::typeListKeepsEmptyNames()
 {
     PlanFixture plan;
     const QStringList names{QStringLiteral("A"), QString(), QStringLiteral("C")};
-    QVERIFY(plan.writePlanFile([&](Drawing &d) { addStart(d, tableWithNames(names), QString()); }));
+    QVERIFY(plan.writePlanFile([&](Drawing &d) { addBareStart(d, tableWithNames(names), QString()); }));
     frmMain &w = plan.window();
     QStringList expected = names;
     while (expected.size() < 15)
@@ -264,7 +247,7 @@ void tst_startup::shortTypeTableReadsEmpty()
     // Only the first two types' entries are stored.
     QVERIFY(plan.writePlanFile([](Drawing &d) {
         QString shortTable = QStringLiteral("A\r\n") + QStringLiteral("\r\n").repeated(16) + QStringLiteral("B\r\n");
-        addStart(d, shortTable, QString());
+        addBareStart(d, shortTable, QString());
     }));
     frmMain &w = plan.window();
     QCOMPARE(w.Combo1->count(), 15);
@@ -294,7 +277,7 @@ void tst_startup::boxListFillsShortcuts()
     QFETCH(QStringList, stored);
     QFETCH(QStringList, shown);
     PlanFixture plan;
-    QVERIFY(plan.writePlanFile([&](Drawing &d) { addStart(d, Schema::emptyTypeTable(), Schema::joinBoxNames(stored)); }));
+    QVERIFY(plan.writePlanFile([&](Drawing &d) { addBareStart(d, Schema::emptyTypeTable(), Schema::joinBoxNames(stored)); }));
     frmMain &w = plan.window();
     QCOMPARE(visibleShortcuts(w), shown);
     QCOMPARE(w.Boxes, Schema::joinBoxNames(stored));

@@ -5,7 +5,9 @@
 #include "canvas/Plotwell.h"
 #include "core/Schema.h"
 #include "editing/Form1.h"
+#include "support/PlanBuilder.h"
 #include "support/PlanFixture.h"
+#include "support/WindowDriver.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -16,16 +18,10 @@
 #include <QWindow>
 #include <QtTest>
 
-namespace {
+using namespace PlanBuilder;
+using namespace WindowDriver;
 
-void addStart(Drawing &d, const QString &types)
-{
-    d.addObject(Schema::RectangleKind, 5, 90, 35, 135);
-    d.setAttribute(u"Type", u"Loadout");
-    d.setAttribute(u"Name", u"Start");
-    d.setAttribute(u"set", u"Start");
-    d.setAttribute(u"ObjectTypes", types);
-}
+namespace {
 
 QString startTypes(frmMain &w)
 {
@@ -36,23 +32,6 @@ QString startTypes(frmMain &w)
     return types;
 }
 
-QStringList comboEntries(const QComboBox *combo)
-{
-    QStringList entries;
-    for (int i = 0; i < combo->count(); ++i)
-        entries << combo->itemText(i);
-    return entries;
-}
-
-frmMain &showWindow(PlanFixture &plan)
-{
-    frmMain &w = plan.window();
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        qFatal("window not shown");
-    return w;
-}
-
 // Opens the editor with the main window's button.
 Form1 *openEditor(frmMain &w)
 {
@@ -61,13 +40,6 @@ Form1 *openEditor(frmMain &w)
     if (form && !QTest::qWaitForWindowExposed(form))
         return nullptr;
     return form;
-}
-
-void typeInto(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
 }
 
 QPoint topLeftIn(const QWidget *box, const QWidget *ancestor)
@@ -97,7 +69,7 @@ private slots:
 void tst_typeeditor::newDocumentOpensEmptyAndStoresEmpty()
 {
     PlanFixture plan;
-    frmMain &w = showWindow(plan);
+    frmMain &w = shownWindow(plan);
     Form1 *form = openEditor(w);
     QVERIFY(form);
     QVERIFY(form->isVisible());
@@ -122,11 +94,11 @@ void tst_typeeditor::newDocumentOpensEmptyAndStoresEmpty()
 void tst_typeeditor::nameInBox17BecomesTheSecondType()
 {
     PlanFixture plan;
-    frmMain &w = showWindow(plan);
+    frmMain &w = shownWindow(plan);
     Form1 *form = openEditor(w);
     QVERIFY(form);
-    typeInto(form->Text1[17], "Books");
-    typeInto(form->Text1[18], "Author");
+    retype(form->Text1[17], "Books", OldText::TypedOver);
+    retype(form->Text1[18], "Author", OldText::TypedOver);
     QTest::mouseClick(form->Command1, Qt::LeftButton);
 
     QCOMPARE(w.Combo1->itemText(1), QStringLiteral("Books"));
@@ -141,12 +113,12 @@ void tst_typeeditor::nameInBox17BecomesTheSecondType()
 void tst_typeeditor::storingTwiceWritesTheSameText()
 {
     PlanFixture plan;
-    frmMain &w = showWindow(plan);
+    frmMain &w = shownWindow(plan);
     Form1 *form = openEditor(w);
     QVERIFY(form);
-    typeInto(form->Text1[0], "Tools");
-    typeInto(form->Text1[5], "Serial");
-    typeInto(form->Text1[254], "Last label");
+    retype(form->Text1[0], "Tools", OldText::TypedOver);
+    retype(form->Text1[5], "Serial", OldText::TypedOver);
+    retype(form->Text1[254], "Last label", OldText::TypedOver);
     QTest::mouseClick(form->Command1, Qt::LeftButton);
     const QString first = startTypes(w);
     QTRY_VERIFY(!w.typeEditor());
@@ -179,8 +151,8 @@ void tst_typeeditor::loadFillsTheGrid()
     QFETCH(QString, table);
     QFETCH(int, filled);
     PlanFixture plan;
-    QVERIFY(plan.writePlanFile([&](Drawing &d) { addStart(d, table); }));
-    frmMain &w = showWindow(plan);
+    QVERIFY(plan.writePlanFile([&](Drawing &d) { addStartObject(d, StartSet, table); }));
+    frmMain &w = shownWindow(plan);
     Form1 *form = openEditor(w);
     QVERIFY(form);
     for (int i = 0; i < 255; ++i)
@@ -191,7 +163,7 @@ void tst_typeeditor::loadFillsTheGrid()
 void tst_typeeditor::gridShowsTypesInColumns()
 {
     PlanFixture plan;
-    frmMain &w = showWindow(plan);
+    frmMain &w = shownWindow(plan);
     Form1 *form = openEditor(w);
     QVERIFY(form);
     QWidget *cells = form->findChild<QWidget *>("cells");
@@ -224,7 +196,7 @@ void tst_typeeditor::gridShowsTypesInColumns()
 void tst_typeeditor::fitsTheScreen()
 {
     PlanFixture plan;
-    frmMain &w = showWindow(plan);
+    frmMain &w = shownWindow(plan);
     Form1 *form = openEditor(w);
     QVERIFY(form);
     // The whole grid fits a 1366 x 768 screen with room for the title bar,
@@ -249,10 +221,10 @@ void tst_typeeditor::fitsTheScreen()
 void tst_typeeditor::closeButtonStoresAndBringsTheMainWindowBack()
 {
     PlanFixture plan;
-    frmMain &w = showWindow(plan);
+    frmMain &w = shownWindow(plan);
     Form1 *form = openEditor(w);
     QVERIFY(form);
-    typeInto(form->Text1[0], "Tools");
+    retype(form->Text1[0], "Tools", OldText::TypedOver);
 
     // The window system's close, as from the title bar.
     form->windowHandle()->close();
@@ -267,14 +239,14 @@ void tst_typeeditor::closeButtonStoresAndBringsTheMainWindowBack()
 void tst_typeeditor::pastedLineBreakStaysInOneEntry()
 {
     PlanFixture plan;
-    frmMain &w = showWindow(plan);
+    frmMain &w = shownWindow(plan);
     Form1 *form = openEditor(w);
     QVERIFY(form);
     QGuiApplication::clipboard()->setText(QStringLiteral("Lid\r\nSize"));
     form->Text1[1]->setFocus();
     QTest::keyClick(form->Text1[1], Qt::Key_V, Qt::ControlModifier);
     QVERIFY(form->Text1[1]->text().contains(QStringLiteral("Lid")));
-    typeInto(form->Text1[2], "Colour");
+    retype(form->Text1[2], "Colour", OldText::TypedOver);
     QTest::mouseClick(form->Command1, Qt::LeftButton);
 
     const QStringList entries = Schema::splitLines(startTypes(w));
@@ -286,7 +258,7 @@ void tst_typeeditor::pastedLineBreakStaysInOneEntry()
 void tst_typeeditor::readerHasNoTypeEditor()
 {
     PlanFixture plan(Edition::Reader);
-    frmMain &w = showWindow(plan);
+    frmMain &w = shownWindow(plan);
     w.newtype_Click();
     QVERIFY(!w.typeEditor());
     QVERIFY(w.isVisible());

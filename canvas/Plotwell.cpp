@@ -74,6 +74,9 @@ void Plotwell::setCaption(const QString &caption)
     const int index = currentObjectIndex();
     touchObject(index);
     m_drawing.setCaption(caption);
+    // A caption of the same length is rewritten in place, which the checks
+    // of the widget's per-object facts cannot see.
+    d->captionChanged(m_drawing, index);
     touchObject(index);
 }
 
@@ -315,9 +318,8 @@ void Plotwell::DeleteObject(int handle)
     if (index < 0)
         return;
     touchObject(index);
-    d->forgetObject(handle);
+    d->forgetObject(m_drawing, index);
     m_drawing.deleteObject(handle);
-    d->orderDirty = true;
 }
 
 int Plotwell::FindObject(const QString &key, const QString &text, int option)

@@ -24,59 +24,85 @@
 
 namespace {
 
-// The border drawn around an object: darker than its fill. One entry of
-// memory, as neighbouring objects mostly share a colour.
-class BorderColours
+// QRect's operator& is not inline; this is run for every object of a frame.
+QRect intersected(const QRect &a, const QRect &b)
 {
-public:
-    QRgb of(QRgb fill)
-    {
-        if (fill != m_fill || !m_known) {
-            m_fill = fill;
-            m_border = QColor::fromRgba(fill).darker(160).rgba();
-            m_known = true;
-        }
-        return m_border;
-    }
-
-private:
-    QRgb m_fill = 0, m_border = 0;
-    bool m_known = false;
-};
+    return QRect(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                 QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+}
 
 } // namespace
 
-bool Plotwell::Impl::addTextJob(int item, const Drawing::Object &o, PlotwellCoverage &cov)
+bool Plotwell::Impl::addTextJob(const Drawing &drawing, int item, const QRect &visible)
 {
-    const QRect drawn = paintItems[size_t(item)].drawn;
-    if (!hasCaptionBox(o, drawn))
-        return false;
     // A caption stays inside its object: accents and overhangs that reach
     // past the drawn rectangle would otherwise land on the neighbours, and
     // differently after a partial repaint.
-    const QRect shown = drawn & cov.area();
-    if (shown.isEmpty() || cov.allSet(shown))
-        return false;
-    if (cov.noneSet(shown)) {
-        textJobs.push_back(TextJob{item, shown, -1});
+    bool whole = runs.size() == size_t(visible.height());
+    for (size_t k = 0; whole && k < runs.size(); ++k)
+        whole = runs[k].x0 == visible.left() && runs[k].x1 == visible.right();
+    if (whole) {
+        textJobs.push_back(TextJob{item, visible, -1});
         return true;
     }
     // Partly covered: only worth drawing when glyph pixels fall where the
     // object is still in view.
-    const QRect ink = captionInk(o).translated(drawn.topLeft() + QPoint(CaptionPadX, CaptionPadY)) & shown;
-    if (ink.isEmpty() || cov.allSet(ink))
+    const PaintItem &it = paintItems[size_t(item)];
+    const QRect ink = captionInk(facts[size_t(it.index)], drawing.objectAt(it.index))
+                          .translated(it.drawn.topLeft() + QPoint(CaptionPadX, CaptionPadY))
+        & visible;
+    if (ink.isEmpty())
         return false;
+    // The clear part of the ink box as a region: one rectangle per run,
+    // rows with the same runs as the row above joined into one band, which
+    // is the form QRegion keeps (sorted bands, no two rectangles touching
+    // side by side).
+    std::vector<QRect> &rects = regionRects;
+    rects.clear();
+    size_t band = 0;        // first rectangle of the band the last row went into
+    size_t rowStart = 0;    // first rectangle of the row being gathered
+    int rowY = ink.top() - 1;
+    const auto closeRow = [&]() {
+        // Joins the row just gathered to the band above when its runs match.
+        const size_t rowSize = rects.size() - rowStart;
+        const size_t bandSize = rowStart - band;
+        bool same = rowStart > 0 && rowSize == bandSize && rects[band].bottom() == rowY - 1;
+        for (size_t k = 0; same && k < rowSize; ++k)
+            same = rects[band + k].left() == rects[rowStart + k].left()
+                && rects[band + k].right() == rects[rowStart + k].right();
+        if (same) {
+            for (size_t k = 0; k < rowSize; ++k)
+                rects[band + k].setBottom(rowY);
+            rects.resize(rowStart);
+        } else {
+            band = rowStart;
+        }
+    };
+    for (const Run &run : runs) {
+        if (run.y < ink.top())
+            continue;
+        if (run.y > ink.bottom())
+            break;
+        const int x0 = std::max(run.x0, ink.left()), x1 = std::min(run.x1, ink.right());
+        if (x0 > x1)
+            continue;
+        if (run.y != rowY) {
+            if (rects.size() > rowStart)
+                closeRow();
+            rowStart = rects.size();
+            rowY = run.y;
+        }
+        rects.push_back(QRect(QPoint(x0, run.y), QPoint(x1, run.y)));
+    }
+    if (rects.empty())
+        return false;
+    if (rects.size() > rowStart)
+        closeRow();
     QRegion region;
-    cov.forEachClearRun(ink, [&region](int y, int x0, int x1) { region += QRect(x0, y, x1 - x0 + 1, 1); });
-    textRegions.push_back(region);
+    region.setRects(rects.data(), int(rects.size()));
+    textRegions.push_back(std::move(region));
     textJobs.push_back(TextJob{item, ink, int(textRegions.size()) - 1});
     return true;
-}
-
-bool Plotwell::Impl::hasCaptionBox(const Drawing::Object &o, const QRect &drawn) const
-{
-    return captionsShown() && drawn.height() >= captionBoxHeight
-        && !o.attributes.utf8View(AttributeStore::CaptionKey).isEmpty();
 }
 
 void Plotwell::Impl::drawCaption(QPainter &painter, const Drawing::Object &o, const QRect &drawn, const QRect &clip,
@@ -157,34 +183,40 @@ void Plotwell::Impl::rasterRun(QPainter &painter, const Drawing &drawing, size_t
     const QRect area = cov.area();
     uchar *bits = frame.bits();
     const qsizetype stride = frame.bytesPerLine();
-    BorderColours borders;
+    std::vector<Run> &clear = runs;
     for (size_t i = last; i-- > first;) {
         const PaintItem &item = paintItems[i];
-        const QRect visible = item.drawn & area;
-        if (visible.isEmpty() || cov.allSet(visible))
+        const QRect visible = intersected(item.drawn, area);
+        if (visible.isEmpty())
             continue;
-        const Drawing::Object &o = drawing.objectAt(item.index);
-        addTextJob(int(i), o, cov);
+        // Its pixels that no object above has taken, taken now: one pass
+        // over the coverage, and an object hidden by those above costs
+        // nothing more.
+        clear.clear();
+        cov.takeClearRuns(visible, [&clear](int y, int x0, int x1) { clear.push_back(Run{y, x0, x1}); });
+        if (clear.empty())
+            continue;
+        if (item.caption)
+            addTextJob(drawing, int(i), visible);
 
         // The pixels paintBody gives a rectangle: the edge pixels in the
         // border colour, the rest in the fill; a single pixel keeps its fill.
         const QRect &d = item.drawn;
-        const QRgb fill = 0xff000000u | o.fill;
-        const QRgb border = 0xff000000u | borders.of(o.fill);
+        const QRgb fill = 0xff000000u | item.fill;
+        const QRgb border = 0xff000000u | item.border;
         const bool outline = d.width() > 1 || d.height() > 1;
-        cov.forEachClearRun(visible, [&](int y, int x0, int x1) {
-            QRgb *line = reinterpret_cast<QRgb *>(bits + qsizetype(y - area.top()) * stride);
-            const int a = x0 - area.left(), b = x1 - area.left();
-            const bool edgeRow = outline && (y == d.top() || y == d.bottom());
+        for (const Run &run : clear) {
+            QRgb *line = reinterpret_cast<QRgb *>(bits + qsizetype(run.y - area.top()) * stride);
+            const int a = run.x0 - area.left(), b = run.x1 - area.left();
+            const bool edgeRow = outline && (run.y == d.top() || run.y == d.bottom());
             std::fill(line + a, line + b + 1, edgeRow ? border : fill);
             if (outline && !edgeRow) {
-                if (x0 == d.left())
+                if (run.x0 == d.left())
                     line[a] = border;
-                if (x1 == d.right())
+                if (run.x1 == d.right())
                     line[b] = border;
             }
-        });
-        cov.set(visible);
+        }
     }
     for (const TextJob &job : textJobs)
         drawText(painter, drawing, job);
@@ -220,8 +252,10 @@ void Plotwell::paintEvent(QPaintEvent *event)
                      QPoint(t.px(double(v.originX) + v.extentX) - 1, t.py(double(v.originY) + v.extentY) - 1));
     painter.fillRect(area.normalized() & exposed, Qt::white);
 
-    d->ensureOrder(m_drawing);
     d->prepareCaptions(*this);
+    d->noticeReplacedDrawing(m_drawing);
+    if (d->orderDirty || d->order.size() != size_t(m_drawing.count()))
+        d->syncOrder(m_drawing);
     const bool captions = d->captionsShown();
     if (captions)
         painter.setFont(d->captionFont);
@@ -239,33 +273,56 @@ void Plotwell::paintEvent(QPaintEvent *event)
     const double leftmost = upright ? t.unitX(cull.left() - 1) : -inf;
     const double captionUnits = captions ? maxCaptionHeight / t.sy : 0.0;
 
+    // One pass over the objects in paint order, which also checks that order:
+    // every object's layer is compared with the one it was sorted by. Only
+    // the objects that may be in view have their facts checked and used.
     std::vector<Impl::PaintItem> &items = d->paintItems;
-    items.clear();
-    for (const int index : d->order) {
-        const Drawing::Object &o = m_drawing.objectAt(index);
-        const qint32 top = std::min(o.y1, o.y2);
-        if (std::min(o.x1, o.x2) > rightmost || top > lowest)
-            continue;
-        if (std::max(o.y1, o.y2) < highest && top + captionUnits < highest)
-            continue;
-        if (!captions && std::max(o.x1, o.x2) < leftmost)
-            continue;
-        const QRect own = t.ownRect(o);
-        // Cheap culling on the own rectangle first (drawn ones grow right and
-        // down only), then the real drawn rectangle.
-        if (own.left() > cull.right() || own.top() > cull.bottom())
-            continue;
-        if (own.top() + std::max(own.height(), maxCaptionHeight) <= cull.top())
-            continue;
-        if (!captions && own.right() < cull.left())
-            continue;
-        const QRect drawn = d->drawnRect(o, t);
-        if (!drawn.intersects(cull))
-            continue;
-        const bool opaque = o.kind != Drawing::Picture && qAlpha(o.fill) == 255;
-        items.push_back(Impl::PaintItem{index, drawn, opaque});
-        if (o.selected)
-            d->selectedRects.push_back(drawn);
+    for (;;) {
+        items.clear();
+        d->selectedRects.clear();
+        bool layersChanged = false;
+        for (const int index : d->order) {
+            const Drawing::Object &o = m_drawing.objectAt(index);
+            layersChanged |= d->orderLayers[size_t(index)] != o.layer;
+            const qint32 top = std::min(o.y1, o.y2);
+            if (std::min(o.x1, o.x2) > rightmost || top > lowest)
+                continue;
+            if (std::max(o.y1, o.y2) < highest && top + captionUnits < highest)
+                continue;
+            if (!captions && std::max(o.x1, o.x2) < leftmost)
+                continue;
+            const QRect own = t.ownRect(o);
+            // Cheap culling on the own rectangle first (drawn ones grow right
+            // and down only), then the real drawn rectangle.
+            if (own.left() > cull.right() || own.top() > cull.bottom())
+                continue;
+            if (own.top() + std::max(own.height(), maxCaptionHeight) <= cull.top())
+                continue;
+            if (!captions && own.right() < cull.left())
+                continue;
+            Impl::ObjectFacts &f = d->facts[size_t(index)];
+            d->checkFacts(f, o);
+            const int captionWidth = d->captionWidthOf(f, o);
+            const QRect drawn = d->drawnRect(own, captionWidth);
+            if (drawn.right() < cull.left() || drawn.bottom() < cull.top())
+                continue;   // the rest of the drawn rectangle's test was done on `own` above
+            // Written in place: a whole item built first and copied in costs
+            // more than the rest of this loop.
+            Impl::PaintItem &item = items.emplace_back();
+            item.index = index;
+            item.drawn = drawn;
+            item.fill = f.fill;
+            item.border = f.border;
+            item.opaque = f.opaque;
+            item.caption = captionWidth > 0;
+            if (o.selected)
+                d->selectedRects.push_back(drawn);
+        }
+        if (!layersChanged)
+            break;
+        // A layer was changed on the drawing directly: sorted again, and the
+        // objects gathered again in the new order.
+        d->syncOrder(m_drawing);
     }
 
     PlotwellCoverage &cov = d->coverage;
@@ -274,9 +331,9 @@ void Plotwell::paintEvent(QPaintEvent *event)
         for (size_t i = 0; i < items.size();) {
             if (!items[i].opaque) {
                 d->paintBody(painter, m_drawing, items[i], t);
-                const Drawing::Object &o = m_drawing.objectAt(items[i].index);
-                if (d->hasCaptionBox(o, items[i].drawn))
-                    d->drawCaption(painter, o, items[i].drawn, items[i].drawn & exposed, nullptr);
+                if (items[i].caption)
+                    d->drawCaption(painter, m_drawing.objectAt(items[i].index), items[i].drawn,
+                                   items[i].drawn & exposed, nullptr);
                 ++i;
                 continue;
             }
@@ -294,16 +351,23 @@ void Plotwell::paintEvent(QPaintEvent *event)
         std::vector<int> &textOf = d->textOfItem;
         textOf.assign(items.size(), -1);
         std::vector<char> hidden(items.size(), 0);
+        std::vector<Impl::Run> &clear = d->runs;
+        const auto addRun = [&clear](int y, int x0, int x1) { clear.push_back(Impl::Run{y, x0, x1}); };
         for (size_t i = items.size(); i-- > 0;) {
             const QRect visible = items[i].drawn & exposed;
-            if (visible.isEmpty() || cov.allSet(visible)) {
+            clear.clear();
+            if (!visible.isEmpty()) {
+                if (items[i].opaque)
+                    cov.takeClearRuns(visible, addRun);
+                else
+                    cov.forEachClearRun(visible, addRun);
+            }
+            if (clear.empty()) {
                 hidden[i] = 1;
                 continue;
             }
-            if (d->addTextJob(int(i), m_drawing.objectAt(items[i].index), cov))
+            if (items[i].caption && d->addTextJob(m_drawing, int(i), visible))
                 textOf[i] = int(d->textJobs.size()) - 1;
-            if (items[i].opaque)
-                cov.set(visible);
         }
         for (size_t i = 0; i < items.size(); ++i) {
             if (hidden[i])
@@ -342,22 +406,24 @@ void Plotwell::paintEvent(QPaintEvent *event)
 void PlotwellCoverage::reset(const QRect &area)
 {
     m_area = area;
-    m_words = (area.width() + 63) / 64;
-    m_bits.assign(size_t(m_words) * size_t(std::max(0, area.height())), 0);
+    const int height = std::max(0, area.height());
+    m_words = (std::max(0, area.width()) + 63) / 64;
+    m_chunks = (height + 63) / 64;
+    // Bits past the area's right edge count as taken, so that a row's last
+    // word can be taken whole too.
+    const int used = std::max(0, area.width()) & 63;
+    m_padding = used ? ~quint64(0) << used : 0;
+    m_bits.resize(size_t(m_words) * size_t(height));
+    m_full.resize(size_t(m_words) * size_t(m_chunks));
+    clear();
 }
 
 void PlotwellCoverage::clear()
 {
     std::fill(m_bits.begin(), m_bits.end(), 0);
-}
-
-void PlotwellCoverage::set(const QRect &r)
-{
-    const int x0 = r.left() - m_area.left(), x1 = r.right() - m_area.left();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        quint64 *bits = row(y);
-        for (int w = x0 >> 6; w <= x1 >> 6; ++w)
-            bits[w] |= maskOf(w, x0, x1);
+    std::fill(m_full.begin(), m_full.end(), 0);
+    if (m_padding && m_words > 0) {
+        for (size_t last = size_t(m_words) - 1; last < m_bits.size(); last += size_t(m_words))
+            m_bits[last] = m_padding;
     }
 }
-

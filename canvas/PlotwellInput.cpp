@@ -137,7 +137,7 @@ void Plotwell::selectBand(const QRect &band)
             continue;
         if (own.top() + std::max(own.height(), maxCaptionHeight) <= band.top())
             continue;
-        if (!own.intersects(band) && !d->drawnRect(o, t).intersects(band))
+        if (!own.intersects(band) && !d->drawnRect(m_drawing, i, t).intersects(band))
             continue;
         m_drawing.setSelectedAt(i, true);
         touchObject(i);

@@ -7,18 +7,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-int roundToPixel(double v)
-{
-    const double r = std::floor(v + 0.5);
-    // Far outside any widget either way; keeps the int conversion defined.
-    constexpr double limit = 1.0e9;
-    return int(std::clamp(r, -limit, limit));
-}
-
-} // namespace
-
 PlotwellTransform::PlotwellTransform(const ViewSettings &v)
 {
     const double ex = v.extentX != 0 ? double(v.extentX) : 1.0;
@@ -33,25 +21,6 @@ PlotwellTransform::PlotwellTransform(const ViewSettings &v)
     oy = v.originY;
     scrollX = v.scrollX;
     scrollY = v.scrollY;
-}
-
-int PlotwellTransform::px(double x) const
-{
-    return roundToPixel((x - ox) * sx - scrollX);
-}
-
-int PlotwellTransform::py(double y) const
-{
-    return roundToPixel((y - oy) * sy - scrollY);
-}
-
-QRect PlotwellTransform::ownRect(const Drawing::Object &o) const
-{
-    const int l = px(std::min(o.x1, o.x2));
-    const int r = px(std::max(o.x1, o.x2));
-    const int t = py(std::min(o.y1, o.y2));
-    const int b = py(std::max(o.y1, o.y2));
-    return QRect(std::min(l, r), std::min(t, b), std::max(1, std::abs(r - l)), std::max(1, std::abs(b - t)));
 }
 
 QString PlotwellDetail::captionText(const Drawing::Object &o)
@@ -71,54 +40,159 @@ QString PlotwellDetail::captionText(const Drawing::Object &o)
 void Plotwell::Impl::resetCaches()
 {
     order.clear();
+    orderLayers.clear();
     orderDirty = true;
+    facts.clear();
     pictures.clear();
-    captionWidths.clear();
     glyphs.clear();
     captionPixels = -1;
 }
 
-void Plotwell::Impl::forgetObject(Drawing::Handle h)
+void Plotwell::Impl::forgetObject(const Drawing &drawing, int index)
 {
+    if (index < 0 || index >= drawing.count())
+        return;
+    const Drawing::Handle h = drawing.objectAt(index).handle;
     pictures.remove(h);
-    captionWidths.remove(h);
     glyphs.remove(h);
+    // The entries after it move down with their objects.
+    if (facts.size() == size_t(drawing.count()))
+        facts.erase(facts.begin() + index);
+    if (orderLayers.size() == size_t(drawing.count()))
+        orderLayers.erase(orderLayers.begin() + index);
+    orderDirty = true;
 }
 
-void Plotwell::Impl::ensureOrder(const Drawing &drawing)
+void Plotwell::Impl::captionChanged(const Drawing &drawing, int index)
 {
-    const int n = drawing.count();
+    if (index < 0 || index >= drawing.count() || size_t(index) >= facts.size())
+        return;
+    ObjectFacts &f = facts[size_t(index)];
+    f.captionWidth = ObjectFacts::Unmeasured;
+    f.inkKnown = false;
+    glyphs.remove(drawing.objectAt(index).handle);
+}
+
+QRgb Plotwell::Impl::borderOf(QRgb fill)
+{
+    // A few colours serve a whole plan and neighbouring objects alternate
+    // between them: a small table keyed by the fill spares converting each
+    // one to HSV and back.
+    const quint32 slot = (fill * 0x9e3779b1u) >> (32 - BorderSlotBits);
+    BorderEntry &e = borders[slot];
+    if (!e.known || e.fill != fill) {
+        e.fill = fill;
+        e.border = QColor::fromRgba(fill).darker(160).rgba();
+        e.known = true;
+    }
+    return e.border;
+}
+
+void Plotwell::Impl::checkFacts(ObjectFacts &f, const Drawing::Object &o)
+{
+    // The block's address and size are kept in the object itself: comparing
+    // them reads nothing of the block.
+    const char *block = o.attributes.bytes().data();
+    const qsizetype blockSize = o.attributes.byteSize();
+    if (f.handle != o.handle || f.attributes != block || f.attributesSize != blockSize) {
+        f.handle = o.handle;
+        f.attributes = block;
+        f.attributesSize = blockSize;
+        f.captionWidth = ObjectFacts::Unmeasured;
+        f.inkKnown = false;
+        f.coloursKnown = false;
+    }
+    if (!f.coloursKnown || f.fill != o.fill || f.kind != o.kind) {
+        f.fill = o.fill;
+        f.kind = o.kind;
+        f.border = borderOf(o.fill);
+        f.opaque = o.kind != Drawing::Picture && qAlpha(o.fill) == 255;
+        f.coloursKnown = true;
+    }
+}
+
+void Plotwell::Impl::noticeReplacedDrawing(const Drawing &drawing)
+{
     if (drawing.nextHandle() < seenNextHandle) {
         // The drawing was cleared or replaced directly: handles may be reused.
         pictures.clear();
-        captionWidths.clear();
         glyphs.clear();
+        facts.clear();
+        orderLayers.clear();
         orderDirty = true;
     }
     seenNextHandle = drawing.nextHandle();
+    // Objects added, or deleted behind the widget's back. Entries that no
+    // longer match their object's handle are found again when checked.
+    const size_t n = size_t(drawing.count());
+    if (facts.size() != n)
+        facts.resize(n);
+    if (orderLayers.size() != n) {
+        orderLayers.resize(n);
+        orderDirty = true;
+    }
+}
 
-    bool valid = !orderDirty && order.size() == size_t(n);
-    if (valid) {
-        // Any permutation of 0..n-1 sorted by (layer, index) is the paint
-        // order, so one pass tells whether the cached one still holds.
-        for (int i = 1; i < n && valid; ++i) {
-            const int a = order[size_t(i - 1)];
-            const int b = order[size_t(i)];
-            const qint32 la = drawing.objectAt(a).layer;
-            const qint32 lb = drawing.objectAt(b).layer;
-            valid = la < lb || (la == lb && a < b);
+Plotwell::Impl::ObjectFacts &Plotwell::Impl::factsAt(const Drawing &drawing, int index)
+{
+    noticeReplacedDrawing(drawing);
+    ObjectFacts &f = facts[size_t(index)];
+    checkFacts(f, drawing.objectAt(index));
+    return f;
+}
+
+void Plotwell::Impl::syncOrder(const Drawing &drawing)
+{
+    noticeReplacedDrawing(drawing);
+    const int n = drawing.count();
+    bool reorder = orderDirty || order.size() != size_t(n);
+    for (int i = 0; i < n; ++i) {
+        const qint32 layer = drawing.objectAt(i).layer;
+        if (orderLayers[size_t(i)] != layer) {
+            orderLayers[size_t(i)] = layer;
+            reorder = true;
         }
     }
-    if (valid)
-        return;
+    if (reorder)
+        rebuildOrder();
+}
 
-    std::vector<std::pair<qint32, int>> keyed(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        keyed[size_t(i)] = {drawing.objectAt(i).layer, i};
-    std::sort(keyed.begin(), keyed.end());
+void Plotwell::Impl::rebuildOrder()
+{
+    // Sorted by (layer, index). Plans use a handful of layers: counted out
+    // layer by layer in one pass, which keeps each layer in index order. With
+    // many layers, a plain sort.
+    const int n = int(orderLayers.size());
     order.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        order[size_t(i)] = keyed[size_t(i)].second;
+    constexpr size_t MaxCountedLayers = 32;
+    std::vector<qint32> layers;
+    for (const qint32 layer : orderLayers) {
+        if (std::find(layers.begin(), layers.end(), layer) == layers.end()) {
+            layers.push_back(layer);
+            if (layers.size() > MaxCountedLayers)
+                break;
+        }
+    }
+    if (layers.size() <= MaxCountedLayers) {
+        std::sort(layers.begin(), layers.end());
+        const auto slotOf = [&layers](qint32 layer) {
+            return size_t(std::lower_bound(layers.begin(), layers.end(), layer) - layers.begin());
+        };
+        std::vector<int> next(layers.size() + 1, 0);   // where each layer's next index goes in `order`
+        for (const qint32 layer : orderLayers)
+            ++next[slotOf(layer) + 1];
+        for (size_t l = 1; l < next.size(); ++l)
+            next[l] += next[l - 1];
+        for (int i = 0; i < n; ++i)
+            order[size_t(next[slotOf(orderLayers[size_t(i)])]++)] = i;
+    } else {
+        std::vector<std::pair<qint32, int>> keyed(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            keyed[size_t(i)] = {orderLayers[size_t(i)], i};
+        std::sort(keyed.begin(), keyed.end());
+        for (int i = 0; i < n; ++i)
+            order[size_t(i)] = keyed[size_t(i)].second;
+    }
     orderDirty = false;
 }
 
@@ -136,7 +210,10 @@ void Plotwell::Impl::prepareCaptions(const Plotwell &w)
         return;
 
     captionPixels = pixels;
-    captionWidths.clear();
+    for (ObjectFacts &f : facts) {
+        f.captionWidth = ObjectFacts::Unmeasured;
+        f.inkKnown = false;
+    }
     glyphs.clear();
     if (pixels == 0) {
         captionBoxHeight = 0;
@@ -149,21 +226,19 @@ void Plotwell::Impl::prepareCaptions(const Plotwell &w)
     captionBoxHeight = captionMetrics.height() + 2 * CaptionPadY;
 }
 
-int Plotwell::Impl::captionBoxWidth(const Drawing::Object &o)
+int Plotwell::Impl::captionWidthOf(ObjectFacts &f, const Drawing::Object &o)
 {
     if (!captionsShown())
         return 0;
-    // Compared as stored, so that a repaint measures nothing it measured before.
-    const QByteArrayView utf8 = o.attributes.utf8View(AttributeStore::CaptionKey);
-    if (utf8.isEmpty())
-        return 0;
-    auto it = captionWidths.find(o.handle);
-    if (it != captionWidths.end() && QByteArrayView(it->utf8) == utf8)
-        return it->width;
-    const int width = captionMetrics.horizontalAdvance(PlotwellDetail::captionText(o)) + 2 * CaptionPadX;
-    captionWidths.insert(o.handle, CaptionEntry{utf8.toByteArray(), width, QRect(), false});
-    glyphs.remove(o.handle);
-    return width;
+    if (f.captionWidth == ObjectFacts::Unmeasured) {
+        // The caption may have changed: measured again, and its glyphs and
+        // ink found again when next needed.
+        const bool none = o.attributes.utf8View(AttributeStore::CaptionKey).isEmpty();
+        f.captionWidth = none ? 0 : captionMetrics.horizontalAdvance(PlotwellDetail::captionText(o)) + 2 * CaptionPadX;
+        f.inkKnown = false;
+        glyphs.remove(o.handle);
+    }
+    return f.captionWidth;
 }
 
 const QStaticText &Plotwell::Impl::glyphsFor(const Drawing::Object &o)
@@ -180,12 +255,10 @@ const QStaticText &Plotwell::Impl::glyphsFor(const Drawing::Object &o)
     return *glyphs.insert(o.handle, std::move(text));
 }
 
-QRect Plotwell::Impl::captionInk(const Drawing::Object &o)
+QRect Plotwell::Impl::captionInk(ObjectFacts &f, const Drawing::Object &o)
 {
-    if (captionBoxWidth(o) == 0)
-        return QRect();
-    CaptionEntry &entry = captionWidths[o.handle];
-    if (!entry.inkKnown) {
+    constexpr int anywhere = std::numeric_limits<int>::max() / 4;
+    if (!f.inkKnown) {
         const QString text = PlotwellDetail::captionText(o);
         // The font's glyph boxes are only trusted for text before the
         // combining marks (U+0300): marks stack above and below their base
@@ -193,30 +266,34 @@ QRect Plotwell::Impl::captionInk(const Drawing::Object &o)
         // from fallback fonts. Ink of any other caption may be anywhere in
         // its object.
         const bool simple = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300; });
+        QRect ink;
         if (simple) {
             // The boxes are rounded to whole pixels: a pixel of room on each
             // side, another across for subpixel (LCD) filtering and below
             // for the baseline, which may fall a fraction lower.
             const QRect tight = captionMetrics.tightBoundingRect(text);
-            entry.ink = tight.translated(0, captionMetrics.ascent()).adjusted(-2, -1, 2, 2);
-        } else {
-            constexpr int anywhere = std::numeric_limits<int>::max() / 4;
-            entry.ink = QRect(QPoint(-anywhere, -anywhere), QPoint(anywhere, anywhere));
+            ink = tight.translated(0, captionMetrics.ascent()).adjusted(-2, -1, 2, 2);
         }
-        entry.inkKnown = true;
+        // Kept in 16 bits; a box that does not fit counts as anywhere.
+        constexpr int lo = std::numeric_limits<qint16>::min(), hi = std::numeric_limits<qint16>::max();
+        f.inkAnywhere = !simple || ink.left() < lo || ink.top() < lo || ink.right() > hi || ink.bottom() > hi;
+        if (!f.inkAnywhere) {
+            f.inkLeft = qint16(ink.left());
+            f.inkTop = qint16(ink.top());
+            f.inkRight = qint16(ink.right());
+            f.inkBottom = qint16(ink.bottom());
+        }
+        f.inkKnown = true;
     }
-    return entry.ink;
+    if (f.inkAnywhere)
+        return QRect(QPoint(-anywhere, -anywhere), QPoint(anywhere, anywhere));
+    return QRect(QPoint(f.inkLeft, f.inkTop), QPoint(f.inkRight, f.inkBottom));
 }
 
-QRect Plotwell::Impl::drawnRect(const Drawing::Object &o, const PlotwellTransform &t)
+QRect Plotwell::Impl::drawnRect(const Drawing &drawing, int index, const PlotwellTransform &t)
 {
-    QRect r = t.ownRect(o);
-    const int cw = captionBoxWidth(o);
-    if (cw > 0) {
-        r.setWidth(std::max(r.width(), cw));
-        r.setHeight(std::max(r.height(), captionBoxHeight));
-    }
-    return r;
+    const Drawing::Object &o = drawing.objectAt(index);
+    return drawnRect(t.ownRect(o), captionWidthOf(factsAt(drawing, index), o));
 }
 
 const QImage &Plotwell::Impl::picture(const Drawing &drawing, Drawing::Handle h)
@@ -237,7 +314,7 @@ int Plotwell::Impl::resolve(const Drawing &drawing, const Moved &m) const
 int Plotwell::Impl::hitIndex(Plotwell &w, const QPoint &p, bool skipDragged)
 {
     const Drawing &drawing = w.drawing();
-    ensureOrder(drawing);
+    syncOrder(drawing);
     prepareCaptions(w);
     const PlotwellTransform t(drawing.view());
     const bool captions = captionsShown();
@@ -267,7 +344,7 @@ int Plotwell::Impl::hitIndex(Plotwell &w, const QPoint &p, bool skipDragged)
         if (!insideOwn) {
             if (!captions || p.y() >= own.top() + std::max(own.height(), captionBoxHeight))
                 continue;
-            if (!drawnRect(o, t).contains(p))
+            if (!drawnRect(own, captionWidthOf(factsAt(drawing, *it), o)).contains(p))
                 continue;
         }
         if (skipDragged && std::binary_search(dragged.begin(), dragged.end(), o.handle))
@@ -313,7 +390,7 @@ void Plotwell::touchObject(int index)
     if (own.left() > vp.right() + Impl::PaintMargin || own.top() > vp.bottom() + Impl::PaintMargin)
         return;
     d->prepareCaptions(*this);
-    touchRect(d->drawnRect(o, t));
+    touchRect(d->drawnRect(m_drawing, index, t));
 }
 
 QRect Plotwell::DrawnRectOf(int handle) const
@@ -322,7 +399,7 @@ QRect Plotwell::DrawnRectOf(int handle) const
     if (index < 0)
         return QRect();
     d->prepareCaptions(*this);
-    return d->drawnRect(m_drawing.objectAt(index), PlotwellTransform(m_drawing.view()));
+    return d->drawnRect(m_drawing, index, PlotwellTransform(m_drawing.view()));
 }
 
 QPoint Plotwell::PixelOf(int x, int y) const

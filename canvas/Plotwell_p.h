@@ -16,6 +16,10 @@
 #include <QString>
 #include <QtAlgorithms>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <type_traits>
 #include <vector>
 
 class QPainter;
@@ -30,18 +34,38 @@ struct PlotwellTransform
 
     explicit PlotwellTransform(const ViewSettings &v);
 
-    int px(double x) const;
-    int py(double y) const;
+    // Rounded half up; far outside any widget either way, which keeps the
+    // int conversion defined. Inline: a full repaint maps every object.
+    static int roundToPixel(double v)
+    {
+        constexpr double limit = 1.0e9;
+        return int(std::clamp(std::floor(v + 0.5), -limit, limit));
+    }
+    int px(double x) const { return roundToPixel((x - ox) * sx - scrollX); }
+    int py(double y) const { return roundToPixel((y - oy) * sy - scrollY); }
     double unitX(double px) const { return (px + scrollX) / sx + ox; }
     double unitY(double py) const { return (py + scrollY) / sy + oy; }
 
     // The object's own rectangle in pixels, at least 1 x 1.
-    QRect ownRect(const Drawing::Object &o) const;
+    QRect ownRect(const Drawing::Object &o) const
+    {
+        const int l = px(std::min(o.x1, o.x2));
+        const int r = px(std::max(o.x1, o.x2));
+        const int t = py(std::min(o.y1, o.y2));
+        const int b = py(std::max(o.y1, o.y2));
+        return QRect(std::min(l, r), std::min(t, b), std::max(1, std::abs(r - l)), std::max(1, std::abs(b - t)));
+    }
 };
 
 // One bit per pixel of a rectangle of the viewport, rows of 64-bit words:
 // while painting from the top object down, the pixels that opaque objects
 // above the current one have taken.
+//
+// Dense plans pile thousands of objects on each other, and most rows of most
+// objects are taken already. So that such rows cost next to nothing, a second,
+// small bitmap says which words are taken whole: one bit per row for each
+// column of words, 64 rows to a word. Looking at up to 64 rows of an object
+// then takes one word per column of words it spans.
 class PlotwellCoverage
 {
 public:
@@ -49,76 +73,107 @@ public:
     void clear();
     const QRect &area() const { return m_area; }
 
-    // The rectangles lie inside area().
-    bool allSet(const QRect &r) { return eachWord(r, [](quint64 w, quint64 m) { return (w & m) == m; }); }
-    bool noneSet(const QRect &r) { return eachWord(r, [](quint64 w, quint64 m) { return (w & m) == 0; }); }
-    void set(const QRect &r);
-    // f(y, x0, x1) for every horizontal run x0..x1 of clear pixels in r.
+    // f(y, x0, x1) for every horizontal run x0..x1 of clear pixels in r (not
+    // empty, inside area()), row by row from the top, left to right, each run
+    // as long as it goes.
     template<typename F>
-    void forEachClearRun(const QRect &r, F f) const;
+    void forEachClearRun(const QRect &r, F f) const { walkClearRuns(m_bits.data(), m_full.data(), r, f); }
+    // The same, and sets r: one pass over the bits.
+    template<typename F>
+    void takeClearRuns(const QRect &r, F f) { walkClearRuns(m_bits.data(), m_full.data(), r, f); }
 
 private:
-    static quint64 maskOf(int word, int x0, int x1)
+    // The words under a rectangle's columns and the masks of its first and
+    // last word (one word: both masks are the same).
+    struct Span
     {
-        quint64 mask = ~quint64(0);
-        if (word == x0 >> 6)
-            mask &= ~quint64(0) << (x0 & 63);
-        if (word == x1 >> 6)
-            mask &= ~quint64(0) >> (63 - (x1 & 63));
-        return mask;
-    }
-    quint64 *row(int y) { return m_bits.data() + size_t(y - m_area.top()) * size_t(m_words); }
-    const quint64 *row(int y) const { return m_bits.data() + size_t(y - m_area.top()) * size_t(m_words); }
-    // Calls f(word, mask) for the words under r until it returns false.
-    template<typename F>
-    bool eachWord(const QRect &r, F f)
+        int w0, w1;
+        quint64 m0, m1;
+    };
+    Span spanOf(const QRect &r) const
     {
         const int x0 = r.left() - m_area.left(), x1 = r.right() - m_area.left();
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const quint64 *bits = row(y);
-            for (int w = x0 >> 6; w <= x1 >> 6; ++w) {
-                if (!f(bits[w], maskOf(w, x0, x1)))
-                    return false;
-            }
-        }
-        return true;
+        Span s{x0 >> 6, x1 >> 6, ~quint64(0) << (x0 & 63), ~quint64(0) >> (63 - (x1 & 63))};
+        if (s.w0 == s.w1)
+            s.m0 = s.m1 = s.m0 & s.m1;
+        return s;
     }
+    // Walks the clear runs of r; sets r's bits on the way when `bits` and
+    // `full` are writable.
+    template<typename Word, typename F>
+    void walkClearRuns(Word *bits, Word *full, const QRect &r, F &f) const;
 
     QRect m_area;
-    int m_words = 0;
-    std::vector<quint64> m_bits;
+    int m_words = 0;                // words in a row
+    int m_chunks = 0;               // words in a column of `m_full`
+    quint64 m_padding = 0;          // the bits of a row's last word past the area, kept set
+    std::vector<quint64> m_bits;    // row by row
+    std::vector<quint64> m_full;    // bit y % 64 of word [w * m_chunks + y / 64]: word w of row y is all set
 };
 
-template<typename F>
-void PlotwellCoverage::forEachClearRun(const QRect &r, F f) const
+template<typename Word, typename F>
+void PlotwellCoverage::walkClearRuns(Word *bits, Word *full, const QRect &r, F &f) const
 {
-    const int x0 = r.left() - m_area.left(), x1 = r.right() - m_area.left();
+    constexpr bool take = !std::is_const_v<Word>;
+    const Span s = spanOf(r);
     const int left = m_area.left();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const quint64 *bits = row(y);
-        int start = -1, end = -2;   // the run being gathered, across word boundaries
-        for (int w = x0 >> 6; w <= x1 >> 6; ++w) {
-            quint64 clear = ~bits[w] & maskOf(w, x0, x1);
-            while (clear) {
-                const int a = int(qCountTrailingZeroBits(clear));
-                const quint64 above = ~(clear >> a);
-                const int length = above ? int(qCountTrailingZeroBits(above)) : 64 - a;
-                const int s = w * 64 + a;
-                if (s == end + 1) {
-                    end = s + length - 1;
-                } else {
-                    if (start >= 0)
-                        f(y, left + start, left + end);
-                    start = s;
-                    end = s + length - 1;
-                }
-                if (a + length >= 64)
-                    break;
-                clear &= ~quint64(0) << (a + length);
+    const int y0 = r.top() - m_area.top(), y1 = r.bottom() - m_area.top();
+    for (int chunk = y0 >> 6; chunk <= y1 >> 6; ++chunk) {
+        // The rows of r in this chunk, less those whose words are all taken.
+        quint64 rows = ~quint64(0);
+        if (chunk == y0 >> 6)
+            rows &= ~quint64(0) << (y0 & 63);
+        if (chunk == y1 >> 6)
+            rows &= ~quint64(0) >> (63 - (y1 & 63));
+        quint64 taken = rows;
+        for (int w = s.w0; w <= s.w1 && taken; ++w)
+            taken &= full[size_t(w) * size_t(m_chunks) + size_t(chunk)];
+        rows &= ~taken;
+        while (rows) {
+            const int bit = int(qCountTrailingZeroBits(rows));
+            rows &= rows - 1;
+            const int y = chunk * 64 + bit;
+            Word *row = bits + size_t(y) * size_t(m_words);
+            // Taken within r though not whole words: nothing to report and
+            // nothing to set.
+            quint64 anyClear = ~row[s.w0] & s.m0;
+            if (s.w1 != s.w0) {
+                for (int w = s.w0 + 1; w < s.w1; ++w)
+                    anyClear |= ~row[w];
+                anyClear |= ~row[s.w1] & s.m1;
             }
+            if (!anyClear)
+                continue;
+            int start = -1, end = -2;   // the run being gathered, across word boundaries
+            for (int w = s.w0; w <= s.w1; ++w) {
+                const quint64 mask = w == s.w0 ? s.m0 : w == s.w1 ? s.m1 : ~quint64(0);
+                quint64 clear = ~row[w] & mask;
+                if constexpr (take) {
+                    row[w] |= mask;
+                    if (row[w] == ~quint64(0))
+                        full[size_t(w) * size_t(m_chunks) + size_t(chunk)] |= quint64(1) << bit;
+                }
+                while (clear) {
+                    const int a = int(qCountTrailingZeroBits(clear));
+                    const quint64 above = ~(clear >> a);
+                    const int length = above ? int(qCountTrailingZeroBits(above)) : 64 - a;
+                    const int runStart = w * 64 + a;
+                    if (runStart == end + 1) {
+                        end = runStart + length - 1;
+                    } else {
+                        if (start >= 0)
+                            f(m_area.top() + y, left + start, left + end);
+                        start = runStart;
+                        end = runStart + length - 1;
+                    }
+                    if (a + length >= 64)
+                        break;
+                    clear &= ~quint64(0) << (a + length);
+                }
+            }
+            if (start >= 0)
+                f(m_area.top() + y, left + start, left + end);
         }
-        if (start >= 0)
-            f(y, left + start, left + end);
     }
 }
 
@@ -139,33 +194,74 @@ struct Plotwell::Impl
     // viewport instead of growing the dirty region further.
     static constexpr int MaxPendingRects = 64;
 
-    struct CaptionEntry
-    {
-        QByteArray utf8;   // the caption as measured, to notice a change
-        int width = 0;
-        // Pixels the glyphs may touch, from the text's top-left corner; found
-        // when first needed (a caption partly hidden by objects above).
-        QRect ink;
-        bool inkKnown = false;
-    };
-
     QFont captionFont;
     QFontMetrics captionMetrics{QFont()};
     int captionPixels = -1;       // pixel size the metrics and widths are for; 0 when captions are hidden
     int captionBoxHeight = 0;     // text line plus padding
-    QHash<Drawing::Handle, CaptionEntry> captionWidths;
+
+    // --- what painting needs of each object --------------------------------
+    // One entry per object, by index into the drawing, so that a frame reads
+    // them from one array instead of from each object's attribute block (a
+    // heap block of its own, with some 30 attributes: 100,000 cache misses
+    // a frame). Each entry remembers what it was derived from and is checked
+    // against the object before use; the checks read only the object itself:
+    //   - handle: another object now has this index (added, deleted, a drawing
+    //     changed directly): everything is found again;
+    //   - fill and kind: the border colour and whether the object hides what
+    //     lies under it;
+    //   - the attribute block's address and size: any change of an attribute
+    //     that moves or resizes the block measures the caption again. A caption
+    //     changed in place to one of the same length keeps both, so the
+    //     widget's own setCaption drops the caption facts itself
+    //     (captionChanged), and so do a new caption size (zoom) and a load.
+    // Position, selection and text colour are read from the object each frame.
+    struct ObjectFacts
+    {
+        static constexpr qint32 Unmeasured = -1;
+
+        Drawing::Handle handle = 0;          // the object they describe; 0 for none yet
+        QRgb fill = 0;
+        QRgb border = 0;                     // fill darkened for the edge pixels
+        const char *attributes = nullptr;    // the attribute block the caption was read from
+        qsizetype attributesSize = -1;
+        qint32 captionWidth = Unmeasured;    // caption box width (text plus padding) at captionPixels; 0 for none
+        qint16 kind = 0;
+        bool opaque = false;                 // a rectangle with an opaque fill
+        bool coloursKnown = false;           // fill, kind, border and opaque are the object's
+        bool inkKnown = false;
+        bool inkAnywhere = false;            // the glyphs may touch any pixel of the object
+        // Pixels the glyphs may touch, relative to the text's top-left corner;
+        // found when first needed (a caption partly hidden by objects above).
+        qint16 inkLeft = 0, inkTop = 0, inkRight = -1, inkBottom = -1;
+    };
+    std::vector<ObjectFacts> facts;
+
+    // Border colours of recent fills (see borderOf).
+    static constexpr int BorderSlotBits = 6;
+    struct BorderEntry
+    {
+        QRgb fill = 0;
+        QRgb border = 0;
+        bool known = false;
+    };
+    std::array<BorderEntry, 1 << BorderSlotBits> borders{};
 
     // Laid-out glyphs of the captions drawn lately, so that a repaint does not
     // shape the same texts again. Dropped as a whole when it grows past
-    // MaxCachedGlyphs, and whenever the caption font or a caption changes.
+    // MaxCachedGlyphs and whenever the caption font changes, and by handle
+    // whenever that object's caption is measured again.
     static constexpr int MaxCachedGlyphs = 16384;
     QHash<Drawing::Handle, QStaticText> glyphs;
 
     // --- paint order -------------------------------------------------------
-    // Object indices sorted by (layer, index): painting walks it forwards, hit
-    // testing backwards. Checked against the drawing before each use (a cheap
-    // linear pass) and rebuilt only when it no longer matches.
+    // Object indices sorted by (layer, index), with the layers as they were
+    // then in `orderLayers` (by index, like `facts`): painting walks it
+    // forwards, hit testing backwards. Before each use every object's layer
+    // is compared with the one it was sorted by (by syncOrder(), or by the
+    // paint loop as it walks the order), and the order is rebuilt only when
+    // one no longer matches.
     std::vector<int> order;
+    std::vector<qint32> orderLayers;
     bool orderDirty = true;
 
     // --- pictures ----------------------------------------------------------
@@ -181,7 +277,10 @@ struct Plotwell::Impl
     {
         int index = 0;           // into the drawing
         QRect drawn;             // viewport pixels
+        QRgb fill = 0;
+        QRgb border = 0;
         bool opaque = false;     // a rectangle with an opaque fill: hides what lies under it
+        bool caption = false;    // has a caption, drawn at this size
     };
     struct TextJob
     {
@@ -193,6 +292,14 @@ struct Plotwell::Impl
     PlotwellCoverage coverage;
     std::vector<TextJob> textJobs;
     std::vector<QRegion> textRegions;
+    std::vector<QRect> regionRects;          // a text region being gathered
+    // The pixels of the object being composed that no object above it has
+    // taken, as horizontal runs, row by row from the top.
+    struct Run
+    {
+        int y, x0, x1;
+    };
+    std::vector<Run> runs;
     std::vector<int> textOfItem;             // index into textJobs, -1 for none
     std::vector<QRect> selectedRects;
     QImage frame;
@@ -225,25 +332,52 @@ struct Plotwell::Impl
 
     // --- helpers (PlotwellPaint.cpp, PlotwellFrame.cpp) ---------------------
     void resetCaches();
-    void ensureOrder(const Drawing &drawing);
+    // Brings `order` up to date with the drawing: one pass over the objects,
+    // sorted again when a layer changed.
+    void syncOrder(const Drawing &drawing);
+    void rebuildOrder();
+    // Notices a drawing cleared, replaced, or given objects or rid of them
+    // behind the widget's back, and sizes `facts` and `orderLayers` to it.
+    void noticeReplacedDrawing(const Drawing &drawing);
+    // Brings one entry up to date with its object, all but the layer.
+    void checkFacts(ObjectFacts &f, const Drawing::Object &o);
+    QRgb borderOf(QRgb fill);
+    // The entry of the object at `index`, checked against the object.
+    ObjectFacts &factsAt(const Drawing &drawing, int index);
+    // Drops what is known of the caption of the object at `index`: its text
+    // changed.
+    void captionChanged(const Drawing &drawing, int index);
+    void forgetObject(const Drawing &drawing, int index);   // before the object at `index` is deleted
     void prepareCaptions(const Plotwell &w);
     bool captionsShown() const { return captionPixels > 0; }
-    // Width of the caption box (text plus padding), 0 for no caption.
-    int captionBoxWidth(const Drawing::Object &o);
+    // Width of the caption box (text plus padding) of an entry checked
+    // against its object, measured when not known; 0 for no caption.
+    int captionWidthOf(ObjectFacts &f, const Drawing::Object &o);
     const QStaticText &glyphsFor(const Drawing::Object &o);
-    QRect captionInk(const Drawing::Object &o);    // relative to the text's top-left corner
-    // Queues the caption of paintItems[item] when any of it is in view past
-    // what `cov` says is taken; false when there is nothing to draw.
-    bool addTextJob(int item, const Drawing::Object &o, PlotwellCoverage &cov);
+    // Pixels the caption's glyphs may touch, relative to the text's top-left
+    // corner, of an object with a caption.
+    QRect captionInk(ObjectFacts &f, const Drawing::Object &o);
+    // Queues the caption of paintItems[item] when any of its glyphs fall on
+    // `runs`, the clear runs of `visible` (the part of the object in the
+    // painted area); false when there is nothing to draw.
+    bool addTextJob(const Drawing &drawing, int item, const QRect &visible);
     void drawText(QPainter &painter, const Drawing &drawing, const TextJob &job);
-    bool hasCaptionBox(const Drawing::Object &o, const QRect &drawn) const;   // its caption is drawn at this size
     void drawCaption(QPainter &painter, const Drawing::Object &o, const QRect &drawn, const QRect &clip,
                      const QRegion *region);
     void paintBody(QPainter &painter, const Drawing &drawing, const PaintItem &item, const PlotwellTransform &t);
     void rasterRun(QPainter &painter, const Drawing &drawing, size_t first, size_t last);
-    void forgetObject(Drawing::Handle h);    // drops what the caches hold for a deleted object
-    // Rectangle drawn for an object, in viewport pixels.
-    QRect drawnRect(const Drawing::Object &o, const PlotwellTransform &t);
+    // Rectangle drawn for an object, in viewport pixels: its own one grown
+    // right and down to hold a caption `captionWidth` wide.
+    QRect drawnRect(const QRect &own, int captionWidth) const
+    {
+        QRect r = own;
+        if (captionWidth > 0) {
+            r.setWidth(std::max(r.width(), captionWidth));
+            r.setHeight(std::max(r.height(), captionBoxHeight));
+        }
+        return r;
+    }
+    QRect drawnRect(const Drawing &drawing, int index, const PlotwellTransform &t);
     const QImage &picture(const Drawing &drawing, Drawing::Handle h);
     // Topmost object whose drawn rectangle holds p, or -1.
     int hitIndex(Plotwell &w, const QPoint &p, bool skipDragged);

@@ -478,6 +478,8 @@ private slots:
     void picturesArePainted();
     void framesMatchPlainPainting_data();
     void framesMatchPlainPainting();
+    void framesFollowEveryChange_data();
+    void framesFollowEveryChange();
     void loadAndSave();
 };
 
@@ -1215,6 +1217,169 @@ void PlotwellTest::framesMatchPlainPainting()
     for (const QRect &r : painted.rects)
         QVERIFY(r.width() < w->viewport()->width() || r.height() < w->viewport()->height());
     w->viewport()->removeEventFilter(&painted);
+}
+
+// What the canvas keeps of its objects between frames (caption widths and
+// glyphs, border colours, the paint order) must follow every change: after
+// each, the repaints it schedules and a fresh full paint both show the
+// drawing as it now is. Changes made on the drawing itself, behind the
+// widget's back, schedule no repaint; a full paint must still show them.
+enum FrameChange {
+    CaptionSameLength, CaptionLonger, CaptionRemoved, OtherAttribute, FillChanged, TextColourChanged,
+    Deselected, LayerLowered, BoundsChanged, ObjectAdded, ObjectDeleted, Zoomed, Loaded,
+    DirectCaption, DirectFill, DirectLayer, DirectDelete, DirectClear
+};
+
+void PlotwellTest::framesFollowEveryChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("caption of the same length") << int(CaptionSameLength);
+    QTest::newRow("longer caption") << int(CaptionLonger);
+    QTest::newRow("caption removed") << int(CaptionRemoved);
+    QTest::newRow("another attribute") << int(OtherAttribute);
+    QTest::newRow("fill") << int(FillChanged);
+    QTest::newRow("text colour") << int(TextColourChanged);
+    QTest::newRow("deselected") << int(Deselected);
+    QTest::newRow("layer lowered") << int(LayerLowered);
+    QTest::newRow("bounds") << int(BoundsChanged);
+    QTest::newRow("object added") << int(ObjectAdded);
+    QTest::newRow("object deleted") << int(ObjectDeleted);
+    QTest::newRow("zoomed") << int(Zoomed);
+    QTest::newRow("drawing loaded") << int(Loaded);
+    QTest::newRow("caption set on the drawing") << int(DirectCaption);
+    QTest::newRow("fill set on the drawing") << int(DirectFill);
+    QTest::newRow("layer set on the drawing") << int(DirectLayer);
+    QTest::newRow("object deleted from the drawing") << int(DirectDelete);
+    QTest::newRow("drawing cleared and refilled") << int(DirectClear);
+}
+
+void PlotwellTest::framesFollowEveryChange()
+{
+    QFETCH(int, change);
+
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = writeSamplePicture(dir);
+    QVERIFY(!picture.isEmpty());
+    const SceneObjects scene = buildScene(*w, 11, 120, 3, true, picture);
+    const int moved = scene.moved;
+    const QString saved = dir.filePath(QStringLiteral("before.sdx"));
+    QVERIFY2(w->SaveDrawing(saved), qPrintable(w->LastError()));
+
+    // Painted, and hit tested, before the change.
+    QString difference = frameDifference(w->viewport()->grab().toImage(), referenceFrame(*w));
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("before the change: ") + difference));
+    difference = frameDifference(viewportOnScreen(*w), referenceFrame(*w));
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("before the change, on screen: ") + difference));
+    const QRect drawnBefore = w->DrawnRectOf(moved);
+    const QPoint onMoved = w->PixelOf(153, 103);   // left of the see-through object above it
+    QCOMPARE(w->ObjectAtPoint(onMoved.x(), onMoved.y()), moved);
+
+    w->setCurrentHandle(moved);
+    Drawing &drawing = w->drawing();
+    bool direct = false;
+    switch (FrameChange(change)) {
+    case CaptionSameLength:
+        // As many bytes, much wider letters.
+        QCOMPARE(w->Caption(), QString::fromUtf8("Box 07 \u2013 K\u00fchlschrank"));
+        w->setCaption(QString::fromUtf8("WWW 07 \u2013 K\u00fchlschrank"));
+        QVERIFY(w->DrawnRectOf(moved).width() > drawnBefore.width());
+        break;
+    case CaptionLonger:
+        w->setCaption(QStringLiteral("A much longer caption for the moved box"));
+        break;
+    case CaptionRemoved:
+        w->setCaption(QString());
+        break;
+    case OtherAttribute:
+        w->SetAttribute(QStringLiteral("Name"), QStringLiteral("an attribute that is not the caption"));
+        break;
+    case FillChanged:
+        w->setFillColour(QColor(10, 120, 200));
+        break;
+    case TextColourChanged:
+        w->setTextColour(QColor(0, 160, 0));
+        break;
+    case Deselected:
+        w->setSelected(false);
+        break;
+    case LayerLowered:
+        w->setLayer(-1);
+        break;
+    case BoundsChanged:
+        w->SetBounds(140, 95, 215, 150);
+        break;
+    case ObjectAdded:
+        addObject(*w, 10, QRect(QPoint(170, 110), QPoint(190, 125)), qRgb(250, 120, 0), QStringLiteral("New on top"), 9);
+        break;
+    case ObjectDeleted:
+        w->DeleteObject(moved);
+        break;
+    case Zoomed:
+        sendWheel(*w, drawnBefore.center(), 120, Qt::ControlModifier);
+        break;
+    case Loaded:
+        // Changed and shown, then the saved drawing loaded over it: the same
+        // handles with their old captions and colours.
+        w->setCaption(QStringLiteral("Changed before loading"));
+        w->setFillColour(QColor(10, 120, 200));
+        difference = frameDifference(viewportOnScreen(*w), referenceFrame(*w));
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("before loading: ") + difference));
+        QVERIFY2(w->LoadDrawing(saved), qPrintable(w->LastError()));
+        break;
+    case DirectCaption:
+        direct = true;
+        drawing.setCaption(u"Set on the drawing, longer than before");
+        break;
+    case DirectFill:
+        direct = true;
+        drawing.setFillColour(QColor(10, 120, 200));
+        break;
+    case DirectLayer:
+        direct = true;
+        drawing.setLayer(-1);
+        break;
+    case DirectDelete:
+        direct = true;
+        QVERIFY(drawing.deleteObject(scene.shelf));
+        break;
+    case DirectClear: {
+        // Handles start again from 1, with other objects behind them: the
+        // photograph's handle now names another picture.
+        direct = true;
+        const QString other = dir.filePath(QStringLiteral("other.png"));
+        QImage solid(8, 8, QImage::Format_RGB32);
+        solid.fill(qRgb(20, 200, 220));
+        QVERIFY(solid.save(other));
+        drawing.clear();
+        drawing.addObject(Drawing::Rectangle, 120, 100, 130, 110);
+        drawing.setCaption(u"Fresh");
+        drawing.setFillColour(QColor(200, 60, 60));
+        while (drawing.nextHandle() < scene.photo)
+            drawing.addObject(Drawing::Rectangle, 150, 100, 160, 108);
+        drawing.setCaption(u"Another fresh one");
+        drawing.setFillColour(QColor(60, 160, 60));
+        QVERIFY(drawing.importPicture(other, nullptr));
+        QCOMPARE(drawing.addObject(Drawing::Picture, 200, 120, 230, 150), scene.photo);
+        break;
+    }
+    }
+
+    const QImage want = referenceFrame(*w);
+    if (!direct) {
+        difference = frameDifference(viewportOnScreen(*w), want);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("on screen: ") + difference));
+    }
+    difference = frameDifference(w->viewport()->grab().toImage(), want);
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("full paint: ") + difference));
+    // Hit testing goes by the same drawn rectangles.
+    const CaptionRules rules = captionRulesOf(*w);
+    for (int i = 0; i < drawing.count(); ++i) {
+        const Drawing::Object &o = drawing.objectAt(i);
+        QCOMPARE(w->DrawnRectOf(o.handle), drawnPixels(drawing.view(), rules, o));
+    }
 }
 
 void PlotwellTest::loadAndSave()

@@ -27,7 +27,11 @@ const BenchRegistration quit(QStringLiteral("editor quit (backup + plan file)"),
     return timeRepeated(
         5,
         [&] {
+            // Each quit adds a backup of the whole plan; left in place, the
+            // repetitions would pile up hundreds of megabytes of unwritten
+            // file data and time the kernel's write-back instead of a quit.
             window.reset();
+            QDir(QDir(own.path()).filePath(QStringLiteral("backups"))).removeRecursively();
             window = std::make_unique<frmMain>(Edition::Editor, platform, own.path());
             window->show();
         },

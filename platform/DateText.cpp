@@ -68,12 +68,10 @@ const ReadingFormats &readingFormats(const QLocale &locale)
 
 } // namespace
 
-QDate fromText(const QString &text, const QLocale &locale)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return {};
+namespace {
 
+QDate dateOnly(const QString &trimmed, const QLocale &locale)
+{
     const ReadingFormats &formats = readingFormats(locale);
     for (const QString &format : formats.fourDigitYears) {
         const QDate date = locale.toDate(trimmed, format);
@@ -87,6 +85,40 @@ QDate fromText(const QString &text, const QLocale &locale)
             return date.year() < 2000 ? date.addYears(100) : date;
     }
     return QDate::fromString(trimmed, Qt::ISODate);
+}
+
+// A time of day after the date ("14:30", "2:30:15 PM"): valid hours and
+// minutes, optional seconds, optional AM/PM.
+bool isTimeOfDay(const QString &text)
+{
+    static const QRegularExpression time(
+        QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?$"));
+    const QRegularExpressionMatch m = time.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int hour = m.captured(1).toInt();
+    const bool twelveHour = !m.captured(4).isEmpty();
+    if (twelveHour ? (hour < 1 || hour > 12) : hour > 23)
+        return false;
+    return m.captured(2).toInt() < 60 && (m.captured(3).isEmpty() || m.captured(3).toInt() < 60);
+}
+
+} // namespace
+
+QDate fromText(const QString &text, const QLocale &locale)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QDate date = dateOnly(trimmed, locale);
+    if (date.isValid())
+        return date;
+    // A date typed with a time of day still names that day.
+    static const QRegularExpression dateThenTime(QStringLiteral("^(.*\\S)\\s+(\\d{1,2}:.*)$"));
+    const QRegularExpressionMatch m = dateThenTime.match(trimmed);
+    if (m.hasMatch() && isTimeOfDay(m.captured(2)))
+        return dateOnly(m.captured(1), locale);
+    return {};
 }
 
 } // namespace DateText

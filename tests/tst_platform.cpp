@@ -55,6 +55,9 @@ void tst_platform::readsLeniently_data()
     QTest::newRow("DE four-digit year") << "de_DE" << "9.12.2026" << QDate(2026, 12, 9);
     QTest::newRow("ISO in any locale") << "de_DE" << "2026-12-09" << QDate(2026, 12, 9);
     QTest::newRow("blanks around") << "en_GB" << "  09/12/2026 " << QDate(2026, 12, 9);
+    QTest::newRow("GB with a time") << "en_GB" << "09/12/2026 14:30" << QDate(2026, 12, 9);
+    QTest::newRow("US with a time and PM") << "en_US" << "12/9/2026 2:30 PM" << QDate(2026, 12, 9);
+    QTest::newRow("C with seconds") << "C" << "9 Dec 2026 08:05:59" << QDate(2026, 12, 9);
 }
 
 void tst_platform::readsLeniently()
@@ -74,6 +77,10 @@ void tst_platform::rejectsWhatIsNoDate_data()
     QTest::newRow("day out of range") << "32/01/2026";
     QTest::newRow("month out of range") << "09/13/2026";
     QTest::newRow("trailing word") << "09/12/2026 maybe";
+    QTest::newRow("no such hour") << "09/12/2026 25:10";
+    QTest::newRow("no such minute") << "09/12/2026 10:60";
+    QTest::newRow("thirteen PM") << "09/12/2026 13:00 PM";
+    QTest::newRow("time alone") << "14:30";
 }
 
 void tst_platform::rejectsWhatIsNoDate()

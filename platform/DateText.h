@@ -14,8 +14,8 @@ QString toText(const QDate &date, const QLocale &locale = QLocale());
 // Reads a date written by toText in the same locale, the locale's own short
 // form with a two-digit year (taken as 2000-2099), or ISO yyyy-MM-dd, any of
 // them optionally followed by a time of day ("14:30", "2:30:15 PM"), which is
-// left out. Blanks around the text are ignored. Returns an invalid QDate when the text is no
-// date.
+// left out. Blanks around the text are ignored. Returns an invalid QDate
+// when the text is no date.
 QDate fromText(const QString &text, const QLocale &locale = QLocale());
 
 // The short date format of the locale with its year widened to four digits.

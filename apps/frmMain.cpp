@@ -392,5 +392,5 @@ void frmMain::writeSelectedAttribute(const QString &key, const QString &value)
 void frmMain::applyTextContrast()
 {
     const qint64 c = Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour));
-    Plotpad->setTextColour(Schema::palette(c < 7 ? 15 : 0));
+    Plotpad->setTextColour(Schema::contrastingText(c));
 }

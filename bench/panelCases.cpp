@@ -9,6 +9,7 @@
 #include "frmMain.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -81,45 +82,34 @@ const BenchRegistration pressAndClick(QStringLiteral("panel: press+release+click
     return samples;
 });
 
-// The two halves on their own: the press refresh, then the release with the
-// click refresh.
-const BenchRegistration pressOnly(QStringLiteral("panel: press refresh on an item"), [](const QString &folder, int) {
+// The two halves of a click on their own: the press refresh, then the
+// release with the click refresh. Each click alternates between two piles.
+std::vector<qint64> clickHalf(const QString &folder, bool timePress)
+{
     ShownEditor editor(folder);
     const QPoint piles[2] = {editor.onPile(0), editor.onPile(1)};
-    int next = 0;
-    std::vector<qint64> samples = timeRepeated(
-        Repetitions,
-        [&] {
-            QTest::mouseRelease(editor.canvas(), Qt::LeftButton, Qt::NoModifier, piles[1 - next]);
-            QCoreApplication::processEvents();
-        },
-        [&] {
-            QTest::mousePress(editor.canvas(), Qt::LeftButton, Qt::NoModifier, piles[next]);
-            QCoreApplication::processEvents();
-            next = 1 - next;
-        });
+    std::vector<qint64> samples;
+    QElapsedTimer timer;
+    for (int i = 0; i < Repetitions; ++i) {
+        const QPoint at = piles[i % 2];
+        timer.start();
+        QTest::mousePress(editor.canvas(), Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        const qint64 press = timer.nsecsElapsed();
+        timer.start();
+        QTest::mouseRelease(editor.canvas(), Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        samples.push_back(timePress ? press : timer.nsecsElapsed());
+    }
     editor.mustShowOneItem();
     return samples;
-});
+}
 
-const BenchRegistration clickOnly(QStringLiteral("panel: release+click refresh on an item"), [](const QString &folder, int) {
-    ShownEditor editor(folder);
-    const QPoint piles[2] = {editor.onPile(0), editor.onPile(1)};
-    int next = 0;
-    std::vector<qint64> samples = timeRepeated(
-        Repetitions,
-        [&] {
-            QTest::mousePress(editor.canvas(), Qt::LeftButton, Qt::NoModifier, piles[next]);
-            QCoreApplication::processEvents();
-        },
-        [&] {
-            QTest::mouseRelease(editor.canvas(), Qt::LeftButton, Qt::NoModifier, piles[next]);
-            QCoreApplication::processEvents();
-            next = 1 - next;
-        });
-    editor.mustShowOneItem();
-    return samples;
-});
+const BenchRegistration pressOnly(QStringLiteral("panel: press refresh on an item"),
+                                  [](const QString &folder, int) { return clickHalf(folder, true); });
+
+const BenchRegistration clickOnly(QStringLiteral("panel: release+click refresh on an item"),
+                                  [](const QString &folder, int) { return clickHalf(folder, false); });
 
 // One keystroke, alternately a letter and Backspace, in a field with one item
 // selected: the write of the whole field text into that item.

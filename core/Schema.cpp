@@ -58,7 +58,7 @@ QStringList colourNames()
     return names;
 }
 
-QColor contrastingText(int index)
+QColor contrastingText(qint64 index)
 {
     return index > 6 ? palette(0) : palette(15);
 }

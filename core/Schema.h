@@ -57,7 +57,7 @@ bool isPaletteIndex(int index);
 // Names offered by the colour list: indexes 0..14 (15 has no name).
 QStringList colourNames();
 // Text colour that goes with a palette index: black above 6, white otherwise.
-QColor contrastingText(int index);
+QColor contrastingText(qint64 index);
 
 // Splits a CR LF separated text: every piece, in order, the empty piece after
 // the final CR LF dropped. "a\r\n\r\nb\r\n" -> "a", "", "b".

@@ -5,9 +5,7 @@
 
 #include "canvas/Plotwell.h"
 #include "core/Schema.h"
-#include "editing/PanelColours.h"
 
-#include <QComboBox>
 
 void frmMain::colour_Click(int index)
 {
@@ -18,9 +16,6 @@ void frmMain::colour_Click(int index)
     // object has become current since the last click.
     Plotpad->setAction(10);
     Plotpad->SetAttribute(Schema::Colour, index);
-    Plotpad->setFillColour(Schema::palette(index));
-    PanelColours::setBackground(Combo1, Schema::palette(index));
-    Plotpad->setTextColour(Schema::contrastingText(index));
-    PanelColours::setForeground(Combo1, Plotpad->TextColour());
+    applyColourRule(Plotpad->Attribute(Schema::Colour));
     spreadPanelColours();
 }

@@ -6,7 +6,6 @@
 
 #include "canvas/Plotwell.h"
 #include "core/Schema.h"
-#include "editing/PanelColours.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,15 +55,11 @@ void frmMain::Combo1_Click()
     Plotpad->SetAttribute(Schema::Set, Combo1->currentText());
     Plotpad->SetAttribute(Schema::TypeIndex, Schema::EntriesPerType * k + 1);
     Plotpad->SetAttribute(Schema::Colour, k);
-    Plotpad->setFillColour(Schema::palette(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour)))));
 
     fillTypeLabels(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::TypeIndex))), typeTableLines());
     updateRowCovers();
 
-    PanelColours::setBackground(Combo1, Schema::palette(k));
-    const QColor text = k > 6 ? Schema::palette(0) : Schema::palette(15);
-    Plotpad->setTextColour(text);
-    PanelColours::setForeground(Combo1, text);
+    applyColourRule(Plotpad->Attribute(Schema::Colour));
     colour->setEditText(QStringLiteral("Colour"));
     spreadPanelColours();
 }

@@ -121,7 +121,7 @@ void frmMain::applyColourRule(const QString &colourText)
         Plotpad->setFillColour(Schema::palette(int(c)));
         PanelColours::setBackground(Combo1, Schema::palette(int(c)));
     }
-    const QColor text = c > 6 ? Schema::palette(0) : Schema::palette(15);
+    const QColor text = Schema::contrastingText(c);
     Plotpad->setTextColour(text);
     PanelColours::setForeground(Combo1, text);
 }

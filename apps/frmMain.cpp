@@ -2,8 +2,9 @@
 
 #include "FlowLayout.h"
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Schema.h"
 #include "editing/Form1.h"
+#include "plan/Plan.h"
 #include "platform/Platform.h"
 
 #include <QCalendarWidget>
@@ -94,6 +95,7 @@ frmMain::frmMain(Edition edition, Platform &platform, const QString &planFolder,
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Stowdex"));
     buildControls();
+    m_plan = std::make_unique<Plan>(Plotpad->drawing());
     connectControls();
     Form_Load();
 }
@@ -383,14 +385,10 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::writeSelectedAttribute(const QString &key, const QString &value)
 {
-    if (Plotpad->Count(2) != 1)
-        return;
-    Plotpad->setAction(10);
-    Plotpad->SetAttribute(key, value);
+    m_plan->writeSelected(key, value);
 }
 
 void frmMain::applyTextContrast()
 {
-    const qint64 c = Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour));
-    Plotpad->setTextColour(Schema::contrastingText(c));
+    m_plan->applyTextContrast(m_plan->current());
 }

@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
+class Plan;
 class Platform;
 class Plotwell;
 class Form1;
@@ -47,6 +49,9 @@ public:
     QString planFolder() const { return m_planFolder; }
     // The backup folder that start-up made or found, as an absolute path.
     QString backupFolder() const;
+
+    // The plan shown on the canvas, with the operations the handlers share.
+    Plan &plan() { return *m_plan; }
 
     // --- members shared by the handlers --------------------------------------
     QString Objectproperties;       // working copy of the object type table
@@ -148,6 +153,9 @@ public:
     // Object types
     void newtype_Click();
     Form1 *typeEditor() const;      // the open type editor, or null
+    // Writes the type table the editor reports into the start object and the
+    // type list, and shows this window again.
+    void storeTypeTable(const QStringList &entries);
 
     // Boxes, items, colours, shortcuts
     void newlocation_Click();
@@ -178,18 +186,22 @@ private:
     // Box list and shortcut buttons
     int addSortedBox(const QString &name);        // returns its index
     void relabelShortcuts();
+    QString shortcutCaption(int index) const;     // the box name the button shows
     void setShortcutPicture(int index, bool current);
     bool findFreeBoxCorner(int &x, int &y);       // false when the plan has no room
 
     // Panel refresh pieces shared by press and click
     void preparePanelFields();
     QString selectedType();        // "Type" of the single selected object
+    // Refuses a name change that would take the start object's name "Start"
+    // or rename the start object: says why and puts the field back.
+    bool refuseStartName(QLineEdit *field);
     void modeGuard();
     void enableSummaryFields(bool enable);
     QStringList typeTableLines() const;
     void fillTypeLabels(int firstLine, const QStringList &lines);
     void clearTypeLabels();
-    void applyColourRule(const QString &colourText);
+    void applyColourRule(qint32 object, const QString &colourText);
     void spreadPanelColours();
     void updateRowCovers();
     void showPendingList();
@@ -202,6 +214,7 @@ private:
 
     Edition m_edition;
     Platform &m_platform;
+    std::unique_ptr<Plan> m_plan;
     QString m_planFolder;
     QString m_backupFolderName = QStringLiteral("backups");
     bool m_documentLoaded = false;

@@ -5,7 +5,7 @@
 
 #include "canvas/Drawing.h"
 #include "canvas/DrawingFile.h"
-#include "core/Schema.h"
+#include "plan/Schema.h"
 #include "platform/DateText.h"
 
 #include <QDir>

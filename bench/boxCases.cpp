@@ -7,7 +7,7 @@
 #include "Bench.h"
 
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Schema.h"
 #include "frmMain.h"
 
 #include <QComboBox>

@@ -4,7 +4,8 @@
 #include "frmMain.h"
 
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Plan.h"
+#include "plan/Schema.h"
 #include "editing/Form1.h"
 #include "platform/DateText.h"
 #include "platform/Platform.h"
@@ -23,27 +24,28 @@ void frmMain::SaveChanges_Click()
 
 bool frmMain::alarmDatesReadable()
 {
-    const int n = Plotpad->Count(1);
-    for (int i = 1; i <= n; ++i) {
-        Plotpad->setCurrentIndex(i);
-        const QString alarm = Plotpad->Attribute(Schema::AlarmDate);
-        if (!alarm.isEmpty() && !DateText::fromText(alarm).isValid()) {
-            m_platform.messageBox(this, QStringLiteral("Please change the Alarm Date for ") + Plotpad->Attribute(Schema::Name)
-                                            + QStringLiteral(", it disnae make sense"));
-            return false;
-        }
-    }
-    return true;
+    Plan::Handle unreadable = 0;
+    m_plan->forEachObject([&](const Plan::ObjectRef &o) {
+        if (unreadable)
+            return;
+        const QString alarm = o.text(Schema::AlarmDate);
+        if (!alarm.isEmpty() && !DateText::fromText(alarm).isValid())
+            unreadable = o.handle();
+    });
+    if (!unreadable)
+        return true;
+    // The object that stopped the quit is left current.
+    m_plan->makeCurrent(unreadable);
+    m_platform.messageBox(this, QStringLiteral("Please change the Alarm Date for ") + m_plan->attribute(unreadable, Schema::Name)
+                                    + QStringLiteral(", it disnae make sense"));
+    return false;
 }
 
 bool frmMain::saveDocument()
 {
-    Plotpad->setCurrentHandle(starthandle);
-    Plotpad->setSelected(true);
-    Plotpad->SetAttribute(Schema::Boxes, Boxes);
-    Plotpad->setSelected(false);
+    m_plan->writeStart(starthandle, Schema::Boxes, Boxes);
 
-    const QString previousId = Plotpad->Attribute(Schema::SaveId);
+    const QString previousId = m_plan->attribute(starthandle, Schema::SaveId);
     QDir backups(backupFolder());
     if (!backups.exists() && !QDir(m_planFolder).mkpath(m_backupFolderName)) {
         m_platform.messageBox(this, tr("Stowdex could not make the backup folder \"%1\".\n\n"
@@ -57,16 +59,14 @@ bool frmMain::saveDocument()
     qint64 saveId = Schema::toWholeNumber(previousId) + 1;
     while (QFileInfo::exists(backups.filePath(QStringLiteral("pic%1").arg(saveId))))
         ++saveId;
-    Plotpad->setCurrentHandle(starthandle);
-    Plotpad->SetAttribute(Schema::SaveId, saveId);
+    m_plan->setAttribute(starthandle, Schema::SaveId, saveId);
 
     const QString backup = backups.filePath(QStringLiteral("pic%1").arg(saveId));
     const QString document = QDir(m_planFolder).filePath(QStringLiteral("pic"));
     for (const QString &file : {backup, document}) {
         if (Plotpad->SaveDrawing(file))
             continue;
-        Plotpad->setCurrentHandle(starthandle);
-        Plotpad->SetAttribute(Schema::SaveId, previousId);
+        m_plan->setAttribute(starthandle, Schema::SaveId, previousId);
         m_platform.messageBox(this, tr("Stowdex could not save the plan to \"%1\": %2\n\n"
                                        "Nothing is lost: the plan is still open. "
                                        "Free some space or fix the folder, then quit again.")

@@ -4,7 +4,8 @@
 #include "frmMain.h"
 
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Plan.h"
+#include "plan/Schema.h"
 #include "platform/Platform.h"
 
 #include <QCalendarWidget>
@@ -46,8 +47,8 @@ void frmMain::Form_Load()
         createStartObject();
     fillBoxList();
     relabelShortcuts();
-    Plotpad->setCurrentHandle(1);
-    Plotpad->setSelected(false);
+    m_plan->makeCurrent(1);
+    m_plan->setSelected(1, false);
 }
 
 void frmMain::fillMonthAdvancer()
@@ -84,55 +85,28 @@ bool frmMain::ensureBackupFolder()
 
 void frmMain::findStartObject()
 {
-    // Every object named "Start" is treated as the start object in turn, so
-    // with several the last one wins.
-    const int n = Plotpad->Count(1);
-    for (int i = 1; i <= n; ++i) {
-        Plotpad->setCurrentIndex(i);
-        if (Plotpad->Attribute(Schema::Name) != Schema::StartName)
-            continue;
-        Plotpad->SetAttribute(Schema::Info, Schema::StartName);
-        Plotpad->setSelected(true);
-        starthandle = Plotpad->CurrentHandle();
-        Combo1->clear();
-        Objectproperties = Plotpad->Attribute(Schema::ObjectTypes);
-        Combo1->addItems(Schema::typeNames(Objectproperties));
-    }
-    if (starthandle != 0)
-        Combo1->setEditText(QStringLiteral("Choose Type"));
+    // Every object named "Start" is claimed in turn, so with several the last
+    // one is the start object.
+    starthandle = m_plan->claimStartObjects();
+    if (starthandle == 0)
+        return;
+    Objectproperties = m_plan->attribute(starthandle, Schema::ObjectTypes);
+    Combo1->clear();
+    Combo1->addItems(Schema::typeNames(Objectproperties));
+    Combo1->setEditText(QStringLiteral("Choose Type"));
 }
 
 void frmMain::createStartObject()
 {
-    Plotpad->AddObject(Schema::RectangleKind, 65, 35, 80, 55);
-    Plotpad->setSelected(true);
-    starthandle = Plotpad->CurrentHandle();
-    Plotpad->setStyleB(2);
-    Plotpad->SetAttribute(Schema::Type, Schema::KindLoadout);
-    Plotpad->SetAttribute(Schema::Name, Schema::StartName);
-    Plotpad->SetAttribute(Schema::Info, Schema::StartName);
-    Plotpad->SetAttribute(Schema::Set, Schema::StartName);
-    Plotpad->SetAttribute(Schema::SaveId, 0);
-    Plotpad->SetAttribute(Schema::ObjectTypes, QString());
-    Plotpad->SetAttribute(Schema::Boxes, QString());
-    Plotpad->setCaption(Plotpad->Attribute(Schema::Name));
-    Plotpad->SetAttribute(Schema::Colour, 3);
-    Plotpad->setFillColour(Schema::palette(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour)))));
-    Plotpad->setStyleC(1);
-    Plotpad->setStyleA(200);
-    Plotpad->SetBounds(5, 90, 35, 135, 0);
-    applyTextContrast();
-    Objectproperties += Schema::emptyTypeTable();
-    Plotpad->setSelected(true);
-    Plotpad->SetAttribute(Schema::ObjectTypes, Objectproperties);
-    Plotpad->setSelected(false);
+    starthandle = m_plan->createStartObject();
+    Objectproperties = m_plan->attribute(starthandle, Schema::ObjectTypes);
 }
 
 void frmMain::fillBoxList()
 {
-    Plotpad->setCurrentHandle(starthandle);
-    Plotpad->setSelected(true);
-    Boxes = Plotpad->Attribute(Schema::Boxes);
+    m_plan->makeCurrent(starthandle);
+    m_plan->setSelected(starthandle, true);
+    Boxes = m_plan->attribute(starthandle, Schema::Boxes);
     locationcombo1->clear();
     for (const QString &name : Schema::boxNames(Boxes))
         addSortedBox(name);

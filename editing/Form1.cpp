@@ -1,12 +1,8 @@
 #include "editing/Form1.h"
 
-#include "frmMain.h"
-
-#include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Schema.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,6 +13,8 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 // Grid rows: the headings, a strip in the type's colour, the name row, a
@@ -30,9 +28,8 @@ constexpr int GapHeight = 12;
 constexpr int SwatchHeight = 6;
 } // namespace
 
-Form1::Form1(frmMain &main, QWidget *parent)
+Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_main(main)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Stowdex - Object Types"));
@@ -71,6 +68,9 @@ Form1::Form1(frmMain &main, QWidget *parent)
             const int i = Schema::EntriesPerType * t + p;
             auto *box = new QLineEdit;
             box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+            // A type name or label is as long as the user makes it; the
+            // default limit would cut a longer one when it is stored.
+            box->setMaxLength(std::numeric_limits<int>::max());
             // Narrow enough for all fifteen columns on a 1366 pixel screen;
             // a longer text scrolls inside its box.
             box->setMinimumWidth(72);
@@ -104,7 +104,6 @@ Form1::Form1(frmMain &main, QWidget *parent)
     layout->addWidget(m_scroll, 1);
     layout->addWidget(Command1, 0, Qt::AlignRight);
     resize(sizeHint());
-    Form_Load();
 }
 
 void Form1::showEvent(QShowEvent *event)
@@ -143,68 +142,51 @@ QSize Form1::sizeHint() const
     return wanted;
 }
 
-void Form1::Form_Load()
+void Form1::Form_Load(const QString &table)
 {
-    Plotwell *canvas = m_main.Plotpad;
-    canvas->setCurrentHandle(m_main.starthandle);
-    canvas->setSelected(true);
-    m_main.Objectproperties = canvas->Attribute(Schema::ObjectTypes);
-    const QStringList entries = Schema::splitLines(m_main.Objectproperties);
+    const QStringList entries = Schema::splitLines(table);
     // A short table leaves the boxes without an entry as they are.
     for (int i = 0; i < Schema::TypeTableEntries && i < entries.size(); ++i) {
         Text1[size_t(i)]->setText(entries.at(i));
         Text1[size_t(i)]->setCursorPosition(0);   // a long entry shows its start
     }
-    canvas->setSelected(false);
+}
+
+QStringList Form1::entries() const
+{
+    // An entry is one line: a line break in a box would shift every later
+    // entry of the table and split a type name in the type list.
+    QStringList entries;
+    entries.reserve(Schema::TypeTableEntries);
+    for (const QLineEdit *box : Text1) {
+        QString entry = box->text();
+        entry.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        entries << entry;
+    }
+    return entries;
 }
 
 void Form1::storeTable()
 {
+    if (m_stored)
+        return;
     m_stored = true;
-    QComboBox *types = m_main.Combo1;
-    // Clearing and refilling the list would put its first name in view; the
-    // list keeps showing what it showed.
-    const QString shown = types->currentText();
-    types->clear();
-    m_main.Objectproperties.clear();
-    for (int i = 0; i < Schema::TypeTableEntries; i += Schema::EntriesPerType)
-        types->addItem(Text1[size_t(i)]->text());
-    types->setEditText(shown);
-    // An entry is one line: a line break pasted into a box would shift every
-    // later entry of the table.
-    for (const QLineEdit *box : Text1) {
-        QString entry = box->text();
-        entry.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        m_main.Objectproperties += entry + Schema::CrLf;
-    }
-
-    Plotwell *canvas = m_main.Plotpad;
-    canvas->setCurrentHandle(m_main.starthandle);
-    canvas->setSelected(true);
-    canvas->SetAttribute(Schema::ObjectTypes, m_main.Objectproperties);
+    emit tableStored(entries());
 }
 
 void Form1::Command1_Click()
 {
+    // The opener shows its window again when the table is stored, before
+    // this one closes, so that the program never stands without a visible
+    // window (which would end it).
     storeTable();
-    // The main window is shown before this one closes, so that the program
-    // never stands without a visible window (which would end it).
-    m_main.show();
     close();
-    m_main.Plotpad->setSelected(false);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // Closed by its own close button while it stands in for the hidden main
-    // window: the window has no cancel, so what was typed is stored as by
-    // Command1, and the main window comes back -- it holds the only way to
-    // quit. When the main window is showing (it is quitting), the editor just
-    // goes.
-    if (!m_stored && !m_main.isVisible()) {
-        storeTable();
-        m_main.show();
-        m_main.Plotpad->setSelected(false);
-    }
+    // The window has no cancel: closed by its own close button, what was
+    // typed is stored as by Command1.
+    storeTable();
     event->accept();
 }

@@ -3,19 +3,18 @@
 
 #include "frmMain.h"
 
-#include "canvas/Plotwell.h"
-#include "core/Schema.h"
-
+#include "plan/Plan.h"
+#include "plan/Schema.h"
 
 void frmMain::colour_Click(int index)
 {
     // With none or several objects selected there is no one object to paint.
-    if (Plotpad->Count(2) != 1 || !Schema::isPaletteIndex(index))
+    if (m_plan->selectedCount() != 1 || !Schema::isPaletteIndex(index))
         return;
     // The chooser paints the object the user selected, even when another
     // object has become current since the last click.
-    Plotpad->setAction(10);
-    Plotpad->SetAttribute(Schema::Colour, index);
-    applyColourRule(Plotpad->Attribute(Schema::Colour));
+    const Plan::Handle h = m_plan->makeSelectedCurrent();
+    m_plan->setAttribute(h, Schema::Colour, qint64(index));
+    applyColourRule(h, m_plan->attribute(h, Schema::Colour));
     spreadPanelColours();
 }

@@ -4,13 +4,15 @@
 
 #include "frmMain.h"
 
-#include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Plan.h"
+#include "plan/Schema.h"
+#include "platform/Platform.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <limits>
 
@@ -31,13 +33,28 @@ void frmMain::preparePanelFields()
 
 QString frmMain::selectedType()
 {
-    // Looks at the single selected object and leaves the current object as
-    // it was, for the handlers that read it later.
-    const int current = Plotpad->CurrentHandle();
-    Plotpad->setAction(10);
-    const QString type = Plotpad->Attribute(Schema::Type);
-    Plotpad->setCurrentHandle(current);
-    return type;
+    return m_plan->attribute(m_plan->selectedObject(), Schema::Type);
+}
+
+bool frmMain::refuseStartName(QLineEdit *field)
+{
+    // Start-up takes an object named "Start" for the one that holds the
+    // plan's type table and box list: another object of that name would take
+    // its place at the next start, and the start object renamed would be
+    // replaced by an empty one.
+    const Plan::Handle selected = m_plan->selectedObject();
+    const bool renamingStart = m_plan->isStartObject(selected, starthandle);
+    if (!renamingStart && field->text() != Schema::StartName)
+        return false;
+    m_platform.messageBox(this, renamingStart
+                                    ? tr("Sorry, this object holds the plan's object types and box list, "
+                                         "so its name stays %1.").arg(Schema::StartName)
+                                    : tr("Sorry, the name %1 is reserved for the plan itself. "
+                                         "Please choose another name.").arg(Schema::StartName));
+    // The field shows the name the object still has.
+    const QSignalBlocker quiet(field);
+    field->setText(m_plan->attribute(selected, Schema::Name));
+    return true;
 }
 
 void frmMain::Combo1_Click()
@@ -46,20 +63,20 @@ void frmMain::Combo1_Click()
     // The type goes to the one object the user selected and sees in the
     // panel; with none or several selected nothing is written, and the type
     // list shows again what the panel showed before the choice.
-    const int n = Plotpad->Count(2);
+    const int n = m_plan->selectedCount();
     if (n != 1 || k < 0 || k >= Schema::TypeCount) {
         Combo1->setEditText(n == 0 ? QStringLiteral("Choose Type") : QString());
         return;
     }
-    Plotpad->setAction(10);
-    Plotpad->SetAttribute(Schema::Set, Combo1->currentText());
-    Plotpad->SetAttribute(Schema::TypeIndex, Schema::EntriesPerType * k + 1);
-    Plotpad->SetAttribute(Schema::Colour, k);
+    const Plan::Handle h = m_plan->makeSelectedCurrent();
+    m_plan->setAttribute(h, Schema::Set, Combo1->currentText());
+    m_plan->setAttribute(h, Schema::TypeIndex, qint64(Schema::EntriesPerType * k + 1));
+    m_plan->setAttribute(h, Schema::Colour, qint64(k));
 
-    fillTypeLabels(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::TypeIndex))), typeTableLines());
+    fillTypeLabels(int(Schema::toWholeNumber(m_plan->attribute(h, Schema::TypeIndex))), typeTableLines());
     updateRowCovers();
 
-    applyColourRule(Plotpad->Attribute(Schema::Colour));
+    applyColourRule(h, m_plan->attribute(h, Schema::Colour));
     colour->setEditText(QStringLiteral("Colour"));
     spreadPanelColours();
 }
@@ -105,16 +122,19 @@ void frmMain::txtName_Change()
     if (reader()) {
         // The reader never renames a picture. The test looks at the object
         // the name would go to: the single selected one.
-        if (Plotpad->Count(2) != 1 || selectedType() == Schema::KindPicture)
+        if (m_plan->selectedCount() != 1 || selectedType() == Schema::KindPicture || refuseStartName(txtName))
             return;
         writeSelectedAttribute(Schema::Name, txtName->text());
-        Plotpad->setCaption(Plotpad->Attribute(Schema::Name));
+        m_plan->setCaption(m_plan->current(), m_plan->attribute(m_plan->current(), Schema::Name));
         return;
     }
+    if (m_plan->selectedCount() == 1 && refuseStartName(txtName))
+        return;
     writeSelectedAttribute(Schema::Name, txtName->text());
     // The editor renames a picture too, but it keeps showing its image.
-    if (Plotpad->Count(2) == 1 && Plotpad->Attribute(Schema::Type) != Schema::KindPicture)
-        Plotpad->setCaption(Plotpad->Attribute(Schema::Name));
+    const Plan::ObjectRef named = m_plan->object(m_plan->current());
+    if (m_plan->selectedCount() == 1 && !named.isA(Schema::KindPicture))
+        m_plan->setCaption(named.handle(), named.text(Schema::Name));
 }
 
 void frmMain::textheader_Change()
@@ -125,8 +145,8 @@ void frmMain::textheader_Change()
     // object are renamed in the name field, if at all. The type that decides
     // is the selected object's, even when another object (a waiting item) is
     // current.
-    if (Plotpad->Count(2) != 1 || selectedType() != Schema::KindObject)
+    if (m_plan->selectedCount() != 1 || selectedType() != Schema::KindObject || refuseStartName(textheader))
         return;
     writeSelectedAttribute(Schema::Name, textheader->text());
-    Plotpad->setCaption(Plotpad->Attribute(Schema::Name));
+    m_plan->setCaption(m_plan->current(), m_plan->attribute(m_plan->current(), Schema::Name));
 }

@@ -3,7 +3,8 @@
 #include "frmMain.h"
 
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Plan.h"
+#include "plan/Schema.h"
 
 #include <QComboBox>
 
@@ -12,8 +13,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int kDeleteKey = 46;
 
 // A scroll offset from its exact value: halves round to even, and values
 // beyond the range of the property stop at its ends.
@@ -33,18 +32,16 @@ void frmMain::Plotpad_KeyUp(int KeyCode, int Shift)
         return;
     Plotpad->setPointerInput(false);
     bool boxRemoved = false;
-    if (KeyCode == kDeleteKey && Plotpad->Count(2) > 0) {
-        Plotpad->setAction(10);
+    if (KeyCode == CanvasCode::DeleteKey && m_plan->selectedCount() > 0) {
+        const Plan::Handle doomed = m_plan->makeSelectedCurrent();
         // The start object holds the plan's type table and box list and is
         // never deleted, also when the user has renamed it.
-        const bool startObject = (Plotpad->ObjectKind() == Schema::RectangleKind
-                                  && Plotpad->Attribute(Schema::Name) == Schema::StartName
-                                  && Plotpad->Attribute(Schema::Type) == Schema::KindLoadout)
-            || (starthandle > 0 && Plotpad->CurrentHandle() == starthandle);
-        if (startObject)
+        if (m_plan->isStartObject(doomed, starthandle))
             return;
-        if (Plotpad->Attribute(Schema::Type) == Schema::KindLocation) {
-            const QString name = Plotpad->Attribute(Schema::Name);
+        QList<Plan::Handle> parts{doomed};
+        const Plan::ObjectRef object = m_plan->object(doomed);
+        if (object.isA(Schema::KindLocation)) {
+            const QString name = object.text(Schema::Name);
             bool currentRemoved = false;
             for (int i = 0; i < locationcombo1->count(); ++i) {
                 if (locationcombo1->itemText(i) != name)
@@ -67,8 +64,16 @@ void frmMain::Plotpad_KeyUp(int KeyCode, int Shift)
             for (int i = 0; i < locationcombo1->count(); ++i)
                 names << locationcombo1->itemText(i);
             Boxes = Schema::joinBoxNames(names);
+            // The box goes as a whole: a strip left behind would still take
+            // dropped items, and a new box of the same name would find it.
+            m_plan->forEachObject([&](const Plan::ObjectRef &o) {
+                if (o.isA(Schema::KindLoadout) && o.textIs(Schema::Name, name)
+                    && !m_plan->isStartObject(o.handle(), starthandle))
+                    parts << o.handle();
+            });
         }
-        Plotpad->DeleteObject(Plotpad->CurrentHandle());
+        for (Plan::Handle h : std::as_const(parts))
+            m_plan->deleteObject(h);
     }
     relabelShortcuts();
     // The highlighted picture stays on the current box's button.

@@ -4,17 +4,16 @@
 #include "frmMain.h"
 
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Plan.h"
+#include "plan/Schema.h"
 #include "platform/Platform.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QRect>
 
 namespace {
-constexpr int kBoxWidth = 44;
-constexpr int kBodyHeight = 47;
-constexpr int kBoxHeight = 55;
 // Draws before the search for a free place gives up.
 constexpr int kPlaceAttempts = 10000;
 
@@ -34,7 +33,7 @@ bool frmMain::findFreeBoxCorner(int &x, int &y)
     for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
         x = 100 + int(500 * random->generateDouble());
         y = 100 + int(500 * random->generateDouble());
-        if (Plotpad->AreaTaken(x, y, x + kBoxWidth, y + kBoxHeight, 8192) == 0)
+        if (!m_plan->areaTaken(QRect(QPoint(x, y), QPoint(x + Plan::BoxWidth, y + Plan::BoxHeight))))
             return true;
     }
     return false;
@@ -54,7 +53,7 @@ int frmMain::addSortedBox(const QString &name)
 
 void frmMain::newlocation_Click()
 {
-    Plotpad->setPointerShape(0);
+    Plotpad->setPointerShape(CanvasCode::ArrowPointer);
     movehistory->setPlainText(QString());
 
     const QString name = m_platform.inputBox(this, QStringLiteral("Please enter Box Name.."));
@@ -66,7 +65,12 @@ void frmMain::newlocation_Click()
     // "Start" is taken by the start object: start-up takes every object of
     // that name for the start object, so a box of that name would replace the
     // plan's type table and box list at the next start.
-    bool taken = name == Schema::StartName;
+    if (name == Schema::StartName) {
+        m_platform.messageBox(this, tr("Sorry, the name %1 is reserved for the plan itself. "
+                                       "Please choose another Box name.").arg(name));
+        return;
+    }
+    bool taken = false;
     for (int i = 0; i < locationcombo1->count() && !taken; ++i)
         taken = locationcombo1->itemText(i) == name;
     if (taken) {
@@ -98,49 +102,17 @@ void frmMain::newlocation_Click()
     addSortedBox(name);
     relabelShortcuts();
 
-    Plotpad->setCurrentHandle(starthandle);
-    Plotpad->setSelected(true);
-    Plotpad->SetAttribute(Schema::Boxes, Boxes);
-    Plotpad->setSelected(false);
-    Plotpad->setCurrentHandle(1);
-    Plotpad->setSelected(false);
+    m_plan->writeStart(starthandle, Schema::Boxes, Boxes);
+    m_plan->makeCurrent(1);
+    m_plan->setSelected(1, false);
 
-    // Location part: the light grey body carrying the name.
-    Plotpad->AddObject(Schema::RectangleKind, 65, 35, 80, 55);
-    Plotpad->setSelected(true);
-    Plotpad->setStyleB(2);
-    Plotpad->SetAttribute(Schema::Type, Schema::KindLocation);
-    Plotpad->SetAttribute(Schema::Info, QString());
-    Plotpad->SetAttribute(Schema::Set, QString());
-    Plotpad->SetAttribute(Schema::Name, name);
-    Plotpad->setCaption(Plotpad->Attribute(Schema::Name));
-    Plotpad->SetAttribute(Schema::Colour, 7);
-    Plotpad->SetAttribute(Schema::Value, 0);
-    Plotpad->setFillColour(Schema::palette(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour)))));
-    Plotpad->setStyleC(1);
-    Plotpad->setStyleA(0);
-    Plotpad->SetBounds(x, y, x + kBoxWidth, y + kBodyHeight, 0);
-    applyTextContrast();
-
-    // Loadout part: the black strip under it, where items are dropped.
-    Plotpad->AddObject(Schema::RectangleKind, 65, 35, 80, 55);
-    Plotpad->setSelected(true);
-    Plotpad->setStyleB(2);
-    Plotpad->SetAttribute(Schema::Type, Schema::KindLoadout);
-    Plotpad->SetAttribute(Schema::TypeIndex, 0);
-    Plotpad->SetAttribute(Schema::Name, name);
-    Plotpad->SetAttribute(Schema::Info, QString());
-    Plotpad->SetAttribute(Schema::Set, QString());
-    Plotpad->setCaption(Plotpad->Attribute(Schema::Name));
-    Plotpad->SetAttribute(Schema::Colour, 0);
-    Plotpad->setFillColour(Schema::palette(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour)))));
-    Plotpad->setStyleC(1);
-    Plotpad->setStyleA(60);
-    Plotpad->SetBounds(x, y + kBodyHeight, x + kBoxWidth, y + kBoxHeight, 0);
-    applyTextContrast();
+    // The new box is what is selected afterwards, and only it: a click on
+    // another box and Delete must remove that box, not one made earlier.
+    m_plan->clearSelection();
+    m_plan->addBox(name, x, y);
 
     const int k = locationcombo1->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     currentBoxIndex = k;
     Shortcut_Click(k);
-    Plotpad->setSelected(false);
+    m_plan->setSelected(m_plan->current(), false);
 }

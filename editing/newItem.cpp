@@ -3,8 +3,8 @@
 
 #include "frmMain.h"
 
-#include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Plan.h"
+#include "plan/Schema.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -12,27 +12,16 @@
 void frmMain::newitem_Click()
 {
     movehistory->setPlainText(QString());
-    Plotpad->AddObject(Schema::RectangleKind, insertX, insertY, insertX + 4, insertY + 4);
-    Plotpad->setStyleB(2);
-    Plotpad->SetAttribute(Schema::Type, Schema::KindObject);
-    Plotpad->SetAttribute(Schema::TypeIndex, 0);
-    Plotpad->SetAttribute(Schema::Name, QStringLiteral("Object"));
-    Plotpad->SetAttribute(Schema::Header, QString());
+    Plan::NewItem item;
     // With no current box (an empty box list, or the current box just
     // deleted) the item lies in no box.
-    const QString box = currentBoxIndex >= 0 && currentBoxIndex < locationcombo1->count()
-                            ? locationcombo1->itemText(currentBoxIndex)
-                            : QString();
-    Plotpad->SetAttribute(Schema::Info, box);
-    for (int n = 1; n <= 18; ++n)
-        Plotpad->SetAttribute(Schema::fieldKey(n), QString());
-    Plotpad->SetAttribute(Schema::Colour, 15);
-    Plotpad->SetAttribute(Schema::MovementHistory, QString());
-    Plotpad->SetAttribute(Schema::Value, 0);
-    Plotpad->setCaption(Plotpad->Attribute(Schema::Type));
-    Plotpad->setFillColour(Schema::palette(int(Schema::toWholeNumber(Plotpad->Attribute(Schema::Colour)))));
-    Plotpad->setStyleA(14);
-    Plotpad->setStyleC(1);
-    applyTextContrast();
+    if (currentBoxIndex >= 0 && currentBoxIndex < locationcombo1->count())
+        item.box = locationcombo1->itemText(currentBoxIndex);
+    item.caption = Schema::KindObject;   // shows its type until it is named
+    item.x1 = insertX;
+    item.y1 = insertY;
+    item.x2 = insertX + 4;
+    item.y2 = insertY + 4;
+    m_plan->addItem(item);
     stackingRefresh();
 }

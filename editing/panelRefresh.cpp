@@ -10,7 +10,8 @@
 #include "frmMain.h"
 
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Plan.h"
+#include "plan/Schema.h"
 #include "editing/PanelColours.h"
 
 #include <QComboBox>
@@ -79,8 +80,8 @@ private:
 
 void frmMain::modeGuard()
 {
-    if (Plotpad->Mode() != 11)
-        Plotpad->setMode(11);
+    if (Plotpad->Mode() != CanvasCode::SelectMode)
+        Plotpad->setMode(CanvasCode::SelectMode);
 }
 
 void frmMain::enableSummaryFields(bool enable)
@@ -107,7 +108,7 @@ void frmMain::clearTypeLabels()
         label->clear();
 }
 
-void frmMain::applyColourRule(const QString &colourText)
+void frmMain::applyColourRule(Plan::Handle object, const QString &colourText)
 {
     // A "Colour" that is no whole number cannot be read: the colours stay as
     // they are. One outside the palette has no fill colour, so the fill and
@@ -117,12 +118,10 @@ void frmMain::applyColourRule(const QString &colourText)
     const qint64 c = Schema::toWholeNumber(colourText, &ok);
     if (!ok)
         return;
-    if (c >= 0 && c < Schema::PaletteSize) {
-        Plotpad->setFillColour(Schema::palette(int(c)));
-        PanelColours::setBackground(Combo1, Schema::palette(int(c)));
-    }
+    const QColor fill = c >= 0 && c < Schema::PaletteSize ? Schema::palette(int(c)) : QColor();
     const QColor text = Schema::contrastingText(c);
-    Plotpad->setTextColour(text);
+    m_plan->setColours(object, fill, text);
+    PanelColours::setBackground(Combo1, fill);
     PanelColours::setForeground(Combo1, text);
 }
 
@@ -168,15 +167,13 @@ void frmMain::showPendingList()
 {
     List1->clear();
     Label19->setText(QStringLiteral("Objects ready to move"));
+    for (const QString &handle : std::as_const(pendingMoves))
+        List1->addItem(m_plan->attribute(handle.toInt(), Schema::Name));
+    // Waiting items are drawn white with black text; the last of them is
+    // left current.
     for (const QString &handle : std::as_const(pendingMoves)) {
-        Plotpad->setCurrentHandle(handle.toInt());
-        List1->addItem(Plotpad->Attribute(Schema::Name));
-    }
-    // Waiting items are drawn white with black text.
-    for (const QString &handle : std::as_const(pendingMoves)) {
-        Plotpad->setCurrentHandle(handle.toInt());
-        Plotpad->setFillColour(Schema::palette(15));
-        Plotpad->setTextColour(Schema::palette(0));
+        m_plan->makeCurrent(handle.toInt());
+        m_plan->setColours(handle.toInt(), Schema::palette(15), Schema::palette(0));
     }
 }
 
@@ -185,7 +182,7 @@ void frmMain::Plotpad_Click()
     modeGuard();
 
     bool enable = false;
-    const int n = Plotpad->Count(2);
+    const int n = m_plan->selectedCount();
     FillingPanel filling(m_fillingPanel);
     if (n == 0) {
         Combo1->setEditText(QStringLiteral("Choose Type"));
@@ -193,15 +190,15 @@ void frmMain::Plotpad_Click()
         txtName->setText(QStringLiteral("no selected"));
         txtInfo->setText(QStringLiteral("no objects"));
     } else if (n == 1) {
-        Plotpad->setAction(10);
-        txtType->setText(Plotpad->Attribute(Schema::Type));
-        txtName->setText(Plotpad->Attribute(Schema::Name));
-        txtInfo->setText(Plotpad->Attribute(Schema::Info));
-        Combo1->setEditText(Plotpad->Attribute(Schema::Set));
-        textheader->setText(Plotpad->Attribute(Schema::Name));
+        const Plan::ObjectRef o = m_plan->object(m_plan->makeSelectedCurrent());
+        txtType->setText(o.text(Schema::Type));
+        txtName->setText(o.text(Schema::Name));
+        txtInfo->setText(o.text(Schema::Info));
+        Combo1->setEditText(o.text(Schema::Set));
+        textheader->setText(o.text(Schema::Name));
         for (int k = 1; k <= 18; ++k)
-            Text[size_t(k)]->setText(Plotpad->Attribute(Schema::fieldKey(k)));
-        Value->setText(Plotpad->Attribute(Schema::Value));
+            Text[size_t(k)]->setText(o.text(Schema::fieldKey(k)));
+        Value->setText(o.text(Schema::Value));
         enable = true;
     } else {
         Combo1->setEditText(QString());
@@ -213,14 +210,15 @@ void frmMain::Plotpad_Click()
 
     // The click fills the field names only for the object with handle 1; for
     // every other object they stay as the press left them.
-    const QStringList lines = typeTableLines();
-    if (Plotpad->CurrentHandle() == 1)
-        fillTypeLabels(firstLabelLine(Plotpad->Attribute(Schema::TypeIndex)), lines);
-    if (hasNoType(Plotpad->Attribute(Schema::TypeIndex)))
+    const Plan::Handle current = m_plan->current();
+    const QString typeIndex = m_plan->attribute(current, Schema::TypeIndex);
+    if (current == 1)
+        fillTypeLabels(firstLabelLine(typeIndex), typeTableLines());
+    if (hasNoType(typeIndex))
         clearTypeLabels();
 
-    if (Plotpad->Count(2) == 1)
-        applyColourRule(Plotpad->Attribute(Schema::Colour));
+    if (m_plan->selectedCount() == 1)
+        applyColourRule(current, m_plan->attribute(current, Schema::Colour));
     // With none or several selected the fields take the colours Combo1 still
     // has from an earlier refresh.
     colour->setEditText(QStringLiteral("Colour"));
@@ -229,7 +227,7 @@ void frmMain::Plotpad_Click()
     showPendingList();
     updateRowCovers();
     // The current object is now the last waiting item when there are any.
-    if (Plotpad->Attribute(Schema::Set).isEmpty())
+    if (m_plan->attribute(m_plan->current(), Schema::Set).isEmpty())
         Combo1->setEditText(QStringLiteral("Choose Type"));
 }
 
@@ -242,15 +240,15 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
     if (!reader())
         hidePopups();
     Plotpad->setPointerInput(true);
-    Plotpad->setPointerShape(100);
+    Plotpad->setPointerShape(CanvasCode::HandPointer);
     movehistory->setPlainText(QString());
     PanelColours::setBackground(List1, QColor(0, 192, 0));
     PanelColours::setForeground(List1, QColor(255, 255, 255));
 
     if (Button == Plotwell::MiddleButton) {
-        Plotpad->setCurrentHandle(1);
-        Plotpad->setSelected(false);
-        if (Plotpad->Attribute(Schema::Type) == Schema::KindPicture)
+        m_plan->makeCurrent(1);
+        m_plan->setSelected(1, false);
+        if (m_plan->object(1).isA(Schema::KindPicture))
             return;
         if (Plotpad->ViewMode() == 0)
             Plotpad->setViewMode(1);
@@ -259,27 +257,27 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
     modeGuard();
 
     bool enable = false;
-    const int n = Plotpad->Count(2);
+    const int n = m_plan->selectedCount();
     FillingPanel filling(m_fillingPanel);
     if (n == 1) {
         // "set" is read before the selected object is made current, so it
         // belongs to the object that was current; the click that follows
         // shows the selected object's own.
-        Combo1->setEditText(Plotpad->Attribute(Schema::Set));
-        Plotpad->setAction(10);
-        txtType->setText(Plotpad->Attribute(Schema::Type));
-        txtName->setText(Plotpad->Attribute(Schema::Name));
-        txtInfo->setText(Plotpad->Attribute(Schema::Info));
-        textheader->setText(Plotpad->Attribute(Schema::Name));
-        Text[1]->setText(Plotpad->Attribute(Schema::fieldKey(1)));
-        Text[2]->setText(Plotpad->Attribute(Schema::fieldKey(2)));
-        colortext->setText(Plotpad->Attribute(Schema::Colour));
+        Combo1->setEditText(m_plan->attribute(m_plan->current(), Schema::Set));
+        const Plan::ObjectRef o = m_plan->object(m_plan->makeSelectedCurrent());
+        txtType->setText(o.text(Schema::Type));
+        txtName->setText(o.text(Schema::Name));
+        txtInfo->setText(o.text(Schema::Info));
+        textheader->setText(o.text(Schema::Name));
+        Text[1]->setText(o.text(Schema::fieldKey(1)));
+        Text[2]->setText(o.text(Schema::fieldKey(2)));
+        colortext->setText(o.text(Schema::Colour));
         for (int k = 3; k <= 18; ++k)
-            Text[size_t(k)]->setText(Plotpad->Attribute(Schema::fieldKey(k)));
-        Value->setText(Plotpad->Attribute(Schema::Value));
+            Text[size_t(k)]->setText(o.text(Schema::fieldKey(k)));
+        Value->setText(o.text(Schema::Value));
         enable = true;
         // The whole history, scrolled so that its last lines are in view.
-        movehistory->setPlainText(historyForDisplay(Plotpad->Attribute(Schema::MovementHistory)));
+        movehistory->setPlainText(historyForDisplay(o.text(Schema::MovementHistory)));
         movehistory->moveCursor(QTextCursor::End);
         movehistory->ensureCursorVisible();
     } else if (n == 0) {
@@ -297,7 +295,7 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
     }
     enableSummaryFields(enable);
 
-    const int current = Plotpad->CurrentHandle();
+    const Plan::Handle current = m_plan->current();
     zLabel7->setText(QString::number(current));
     if (current == 0) {
         movehistory->setPlainText(QString());
@@ -307,12 +305,13 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
     if (current == 2)
         return;
 
-    fillTypeLabels(firstLabelLine(Plotpad->Attribute(Schema::TypeIndex)), typeTableLines());
-    if (Plotpad->Count(2) == 1)
-        applyColourRule(Plotpad->Attribute(Schema::Colour));
+    const QString typeIndex = m_plan->attribute(current, Schema::TypeIndex);
+    fillTypeLabels(firstLabelLine(typeIndex), typeTableLines());
+    if (m_plan->selectedCount() == 1)
+        applyColourRule(current, m_plan->attribute(current, Schema::Colour));
     colour->setEditText(QStringLiteral("Colour"));
     spreadPanelColours();
-    if (Plotpad->CurrentHandle() != 0 && hasNoType(Plotpad->Attribute(Schema::TypeIndex)))
+    if (hasNoType(typeIndex))
         clearTypeLabels();
     updateRowCovers();
 }

@@ -4,7 +4,8 @@
 #include "frmMain.h"
 
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Plan.h"
+#include "plan/Schema.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -52,12 +53,23 @@ void frmMain::setShortcutPicture(int index, bool current)
     Shortcut[size_t(index)]->setIcon(picture);
 }
 
+QString frmMain::shortcutCaption(int index) const
+{
+    if (index < 0 || index >= Schema::MaxBoxes)
+        return QString();
+    // The button's text escapes "&", which would otherwise underline the next
+    // letter as a keyboard mnemonic and not be shown.
+    QString caption = Shortcut[size_t(index)]->text();
+    return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 void frmMain::relabelShortcuts()
 {
     const int count = qMin(locationcombo1->count(), Schema::MaxBoxes);
     for (int i = 0; i < count; ++i) {
         QToolButton *button = Shortcut[size_t(i)];
-        button->setText(locationcombo1->itemText(i));
+        QString caption = locationcombo1->itemText(i);
+        button->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
         // A button shown for the first time gets the normal picture; the
         // pictures of the others stay until the next shortcut action.
         if (button->icon().isNull())
@@ -74,39 +86,39 @@ void frmMain::Shortcut_Click(int Index)
     // A negative index (the wheel on an empty box list) names no box: nothing
     // is highlighted or searched, and only the scroll and the index follow.
     if (currentBoxIndex >= 0) {
-        Plotpad->setCurrentHandle(1);
-        Plotpad->setSelected(false);
+        m_plan->makeCurrent(1);
+        m_plan->setSelected(1, false);
         Plotpad->setSearchFlag(true);
         const int count = qMin(locationcombo1->count(), Schema::MaxBoxes);
         for (int i = 0; i < count; ++i)
             setShortcutPicture(i, false);
         // Only a visible button names a box; a hidden one may still carry the
-        // caption of a box deleted since, whose leftover strip must not
-        // become the insert point.
+        // caption of a box deleted since, which must not become the insert
+        // point.
         const bool namesBox = Index >= 0 && Index < count;
-        const QString name = namesBox ? Shortcut[size_t(Index)]->text() : QString();
         setShortcutPicture(Index, true);
-        Plotpad->setCurrentHandle(0);
-        Plotpad->setMode(11);
-        const int h = namesBox ? Plotpad->FindObject(Schema::Name, name, 20480) : 0;
+        m_plan->makeCurrent(0);
+        Plotpad->setMode(CanvasCode::SelectMode);
+        const Plan::Handle h = namesBox ? m_plan->findNamed(shortcutCaption(Index)) : 0;
         if (h > 0) {
-            Plotpad->setAction(10);
-            // Action 10 hands the current object to whatever the user has
-            // selected; the box part found is the one whose place counts.
-            Plotpad->setCurrentHandle(h);
-            Plotpad->setMode(11);
-            Plotpad->GetBounds(x1, y1, x2, y2, 0);
+            m_plan->makeCurrent(h);
+            Plotpad->setMode(CanvasCode::SelectMode);
+            const Plan::ObjectRef part = m_plan->object(h);
+            x1 = part.x1();
+            y1 = part.y1();
+            x2 = part.x2();
+            y2 = part.y2();
             if (!reader()) {
                 insertX = x1;
                 insertY = y1;
             } else {
-                Plotpad->setSelected(true);
+                m_plan->setSelected(h, true);
             }
         }
     }
     if (!reader()) {
-        Plotpad->setCurrentHandle(1);
-        Plotpad->setSelected(false);
+        m_plan->makeCurrent(1);
+        m_plan->setSelected(1, false);
     }
     currentBoxIndex = Index;
     ZoomIn(x1, y1 - 8, x2, y2 - 8);

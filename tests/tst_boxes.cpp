@@ -202,7 +202,10 @@ void tst_boxes::boxNames_data()
                                      << QStringList{"Shelf", " Shelf", "Shelf "} << QStringList{};
     QTest::newRow("cancel") << QStringList{""} << QStringList{} << QStringList{};
     QTest::newRow("cancel after a box") << QStringList{"Attic", ""} << QStringList{"Attic"} << QStringList{};
-    QTest::newRow("the start object's name") << QStringList{"Start"} << QStringList{} << QStringList{taken + "Start"};
+    // The plan's own object carries that name; no box exists by it.
+    QTest::newRow("the start object's name")
+        << QStringList{"Start"} << QStringList{}
+        << QStringList{"Sorry, the name Start is reserved for the plan itself. Please choose another Box name."};
     QTest::newRow("start in small letters") << QStringList{"start"} << QStringList{"start"} << QStringList{};
     QTest::newRow("line break") << QStringList{"Attic\r\nShelf"} << QStringList{}
                                 << QStringList{"Sorry, a Box name must fit on one line"};

@@ -4,7 +4,7 @@
 
 #include "canvas/Drawing.h"
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Schema.h"
 #include "support/PanelPlan.h"
 #include "support/PlanFixture.h"
 #include "support/WindowDriver.h"

@@ -17,7 +17,7 @@ using namespace WindowDriver;
 
 namespace {
 
-struct Plan
+struct KeysPlan
 {
     int start = 0;
     int drill = 0;            // an item in Garage
@@ -27,9 +27,9 @@ struct Plan
 
 // Attic, Garage and Shelf side by side near the start object, and one item,
 // all in view at the canvas's first scroll position.
-Plan writePlan(PlanFixture &plan)
+KeysPlan writePlan(PlanFixture &plan)
 {
-    Plan p;
+    KeysPlan p;
     const bool written = plan.writePlanFile([&](Drawing &d) {
         addStart(d, {QStringLiteral("Shelf"), QStringLiteral("Attic"), QStringLiteral("Garage")});
         p.start = d.currentHandle();
@@ -80,31 +80,32 @@ void tst_keys::keyRelease_data()
 {
     QTest::addColumn<QString>("target");       // what is selected before the key
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<int>("removed");          // objects gone afterwards
     QTest::addColumn<QStringList>("boxes");    // the box list afterwards
     QTest::addColumn<bool>("relabelled");
 
     const QStringList all{"Attic", "Garage", "Shelf"};
-    QTest::newRow("Delete, nothing selected") << "" << int(Qt::Key_Delete) << false << all << true;
-    QTest::newRow("Delete, start object") << "start" << int(Qt::Key_Delete) << false << all << false;
-    QTest::newRow("Delete, renamed start object") << "renamed start" << int(Qt::Key_Delete) << false << all << false;
-    QTest::newRow("Delete, item") << "item" << int(Qt::Key_Delete) << true << all << true;
-    QTest::newRow("Delete, Garage's body") << "garage" << int(Qt::Key_Delete) << true
+    QTest::newRow("Delete, nothing selected") << "" << int(Qt::Key_Delete) << 0 << all << true;
+    QTest::newRow("Delete, start object") << "start" << int(Qt::Key_Delete) << 0 << all << false;
+    QTest::newRow("Delete, renamed start object") << "renamed start" << int(Qt::Key_Delete) << 0 << all << false;
+    QTest::newRow("Delete, item") << "item" << int(Qt::Key_Delete) << 1 << all << true;
+    // The box goes as a whole: its body and its strip.
+    QTest::newRow("Delete, Garage's body") << "garage" << int(Qt::Key_Delete) << 2
                                            << QStringList{"Attic", "Shelf"} << true;
-    QTest::newRow("Delete, Garage's strip") << "strip" << int(Qt::Key_Delete) << true << all << true;
-    QTest::newRow("arrow key, item selected") << "item" << int(Qt::Key_Left) << false << all << true;
-    QTest::newRow("letter D, Garage's body selected") << "garage" << int(Qt::Key_D) << false << all << true;
+    QTest::newRow("Delete, Garage's strip") << "strip" << int(Qt::Key_Delete) << 1 << all << true;
+    QTest::newRow("arrow key, item selected") << "item" << int(Qt::Key_Left) << 0 << all << true;
+    QTest::newRow("letter D, Garage's body selected") << "garage" << int(Qt::Key_D) << 0 << all << true;
 }
 
 void tst_keys::keyRelease()
 {
     QFETCH(QString, target);
     QFETCH(int, key);
-    QFETCH(bool, deleted);
+    QFETCH(int, removed);
     QFETCH(QStringList, boxes);
     QFETCH(bool, relabelled);
     PlanFixture plan;
-    const Plan p = writePlan(plan);
+    const KeysPlan p = writePlan(plan);
     frmMain &w = shownWindow(plan);
     Plotwell *canvas = w.Plotpad;
     const QString storedBoxes = w.Boxes;
@@ -133,9 +134,9 @@ void tst_keys::keyRelease()
     QTest::keyClick(canvas, Qt::Key(key));
 
     QVERIFY(!canvas->PointerInput());
-    QCOMPARE(canvas->Count(1), deleted ? objects - 1 : objects);
+    QCOMPARE(canvas->Count(1), objects - removed);
     if (handle)
-        QCOMPARE(exists(canvas, handle), !deleted);
+        QCOMPARE(exists(canvas, handle), removed == 0);
     QVERIFY(exists(canvas, p.start));
     QCOMPARE(comboEntries(w.locationcombo1), boxes);
     QCOMPARE(w.Boxes, boxes.size() == 3 ? storedBoxes : Schema::joinBoxNames(boxes));
@@ -146,13 +147,15 @@ void tst_keys::keyRelease()
     }
     for (int j = boxes.size(); j < Schema::MaxBoxes; ++j)
         QVERIFY(w.Shortcut[size_t(j)]->isHidden());
-    // A deleted body leaves its strip, and the items keep the box's name.
+    // A deleted box takes its strip along, and the items keep the box's name.
     QVERIFY(exists(canvas, p.drill) || handle == p.drill);
     if (exists(canvas, p.drill)) {
         canvas->setCurrentHandle(p.drill);
         QCOMPARE(canvas->Attribute("Info"), QStringLiteral("Garage"));
     }
-    if (handle != p.garageStrip || !deleted) {
+    const bool stripGone = removed > 0 && (handle == p.garageStrip || handle == p.garage);
+    QCOMPARE(exists(canvas, p.garageStrip), !stripGone);
+    if (!stripGone) {
         QVERIFY(exists(canvas, p.garageStrip));
         canvas->setCurrentHandle(p.garageStrip);
         QCOMPARE(canvas->Attribute("Name"), QStringLiteral("Garage"));
@@ -178,7 +181,7 @@ void tst_keys::deletingABoxKeepsTheCurrentBox()
     QFETCH(int, currentAfter);
     QFETCH(QString, newItemBox);
     PlanFixture plan;
-    const Plan p = writePlan(plan);
+    const KeysPlan p = writePlan(plan);
     frmMain &w = shownWindow(plan);
     Plotwell *canvas = w.Plotpad;
     QTest::mouseClick(w.Shortcut[size_t(currentButton)], Qt::LeftButton);
@@ -201,7 +204,7 @@ void tst_keys::deletingABoxKeepsTheCurrentBox()
 void tst_keys::deletingTheLastBox()
 {
     PlanFixture plan;
-    const Plan p = writePlan(plan);
+    const KeysPlan p = writePlan(plan);
     frmMain &w = shownWindow(plan);
     Plotwell *canvas = w.Plotpad;
     for (const QString &name : {QStringLiteral("Attic"), QStringLiteral("Garage"), QStringLiteral("Shelf")}) {
@@ -221,7 +224,7 @@ void tst_keys::deletingTheLastBox()
 void tst_keys::readerIgnoresKeys()
 {
     PlanFixture plan(Edition::Reader);
-    const Plan p = writePlan(plan);
+    const KeysPlan p = writePlan(plan);
     frmMain &w = shownWindow(plan);
     Plotwell *canvas = w.Plotpad;
     clickObject(w, p.garage);

@@ -4,7 +4,7 @@
 #include "canvas/Drawing.h"
 #include "canvas/DrawingFile.h"
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Schema.h"
 #include "platform/DateText.h"
 #include "support/PlanBuilder.h"
 #include "support/PlanFixture.h"

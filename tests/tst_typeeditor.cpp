@@ -3,7 +3,7 @@
 
 #include "canvas/Drawing.h"
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Schema.h"
 #include "editing/Form1.h"
 #include "support/PlanBuilder.h"
 #include "support/PlanFixture.h"

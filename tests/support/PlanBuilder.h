@@ -5,7 +5,7 @@
 // them unless a case asks for less.
 
 #include "canvas/Drawing.h"
-#include "core/Schema.h"
+#include "plan/Schema.h"
 
 #include <QColor>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "canvas/Drawing.h"
 #include "canvas/Plotwell.h"
-#include "core/Schema.h"
+#include "plan/Schema.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

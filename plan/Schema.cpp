@@ -1,4 +1,4 @@
-#include "core/Schema.h"
+#include "plan/Schema.h"
 
 #include <array>
 

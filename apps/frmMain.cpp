@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "FlowLayout.h"
+#include "PickList.h"
 #include "canvas/Plotwell.h"
 #include "plan/Schema.h"
 #include "editing/Form1.h"
@@ -76,7 +77,7 @@ QPushButton *button(const QString &name, const QString &text)
 // Type", a stored type name); the user still only picks entries.
 QComboBox *textCombo(const QString &name, const QString &text)
 {
-    auto *combo = named(new QComboBox, name);
+    auto *combo = named(new PickList, name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->lineEdit()->setReadOnly(true);
@@ -240,7 +241,7 @@ void frmMain::buildControls()
     Picture12->setFrameShape(QFrame::StyledPanel);
     Picture12->setAutoFillBackground(true);
     host->chooserBack = Picture12;
-    locationcombo1 = named(new QComboBox(host), QStringLiteral("locationcombo1"));
+    locationcombo1 = named(new PickList(host), QStringLiteral("locationcombo1"));
     locationcombo1->setPlaceholderText(QStringLiteral("Choose Box"));
     locationcombo1->setCurrentIndex(-1);
     host->chooser = locationcombo1;
@@ -294,7 +295,7 @@ void frmMain::buildControls()
     Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Calendar1->setFixedSize(250, 180);
     side->addWidget(Calendar1);
-    Combo2 = named(new QComboBox, QStringLiteral("Combo2"));
+    Combo2 = named(new PickList, QStringLiteral("Combo2"));
     side->addWidget(Combo2);
     Alarm = button(QStringLiteral("Alarm"), tr("Set Alarm"));
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("Alarms"));

@@ -71,6 +71,8 @@ public:
     // Scrolls the unzoomed view so that (Left, Top) lies at the canvas's
     // top-left corner. Right and Bottom are accepted and ignored.
     void ZoomIn(int Left, int Top, int Right, int Bottom);
+    // The box name that shortcut button `index` shows.
+    QString shortcutCaption(int index) const;
 
     // --- controls -------------------------------------------------------------
     // Canvas
@@ -186,7 +188,6 @@ private:
     // Box list and shortcut buttons
     int addSortedBox(const QString &name);        // returns its index
     void relabelShortcuts();
-    QString shortcutCaption(int index) const;     // the box name the button shows
     void setShortcutPicture(int index, bool current);
     bool findFreeBoxCorner(int &x, int &y);       // false when the plan has no room
 

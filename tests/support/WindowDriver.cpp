@@ -115,9 +115,9 @@ QStringList comboEntries(const QComboBox *combo)
 QStringList visibleShortcuts(frmMain &w)
 {
     QStringList captions;
-    for (QToolButton *b : w.Shortcut) {
-        if (b->isVisibleTo(&w))
-            captions << b->text();
+    for (int i = 0; i < int(w.Shortcut.size()); ++i) {
+        if (w.Shortcut[size_t(i)]->isVisibleTo(&w))
+            captions << w.shortcutCaption(i);
     }
     return captions;
 }

@@ -65,7 +65,7 @@ void retype(QLineEdit *field, const QString &text, OldText old = OldText::Erased
 // --- what a person sees ------------------------------------------------------------------
 
 QStringList comboEntries(const QComboBox *combo);
-QStringList visibleShortcuts(frmMain &w);    // captions of the shown shortcut buttons
+QStringList visibleShortcuts(frmMain &w);    // the box names the shown shortcut buttons carry
 QStringList labelTexts(frmMain &w);          // the sixteen field names, Label[0] first
 
 // Which covers are shown: "1" for a shown cover, "0" for a hidden one.

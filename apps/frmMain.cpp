@@ -329,11 +329,13 @@ void frmMain::buildControls()
     btnquit = button(QStringLiteral("btnquit"), reader() ? tr("Quit") : tr("Save and Quit"));
     side->addWidget(btnquit);
 
-    // The reader creates nothing and sets no alarms or colours.
+    // The reader creates nothing and sets no alarms or colours; it keeps no
+    // edit of a history either, as it saves nothing.
     if (reader()) {
         for (QWidget *w : {static_cast<QWidget *>(newlocation), static_cast<QWidget *>(newitem),
                            static_cast<QWidget *>(newtype), static_cast<QWidget *>(Alarm),
-                           static_cast<QWidget *>(colour), static_cast<QWidget *>(Combo2)}) {
+                           static_cast<QWidget *>(colour), static_cast<QWidget *>(Combo2),
+                           static_cast<QWidget *>(SaveChanges)}) {
             w->hide();
             w->setEnabled(false);
         }
@@ -370,6 +372,10 @@ void frmMain::connectControls()
 
     connect(SaveChanges, &QPushButton::clicked, this, &frmMain::SaveChanges_Click);
     connect(btnquit, &QPushButton::clicked, this, &frmMain::btnquit_Click);
+
+    connect(Command4, &QPushButton::clicked, this, &frmMain::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
+    connect(filefinder, &QPushButton::clicked, this, &frmMain::filefinder_Click);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

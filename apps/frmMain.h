@@ -62,6 +62,11 @@ public:
     qint32 insertY = 0;
     QStringList pendingMoves;       // handles (decimal text) waiting to be moved
 
+    // Reader: which file is shown.
+    qint32 flaggy = 0;              // 0 while the plan file is shown, 1 once a backup is
+    qint32 saveid = 0;              // number of the backup to show
+    qint32 savetop = 0;             // the plan's save count at start-up: the newest backup
+
     // Writes one attribute of the single selected object; nothing when none
     // or several objects are selected.
     void writeSelectedAttribute(const QString &key, const QString &value);
@@ -170,6 +175,11 @@ public:
     void SaveChanges_Click();
     void btnquit_Click();
 
+    // Reader navigation through the backups
+    void Command4_Click();          // "Back"
+    void Command5_Click();          // "Forward"
+    void filefinder_Click();        // "Start": the view reset
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -179,7 +189,10 @@ private:
 
     // Start-up steps
     void fillMonthAdvancer();
-    bool ensureBackupFolder();
+    // Finds the backup folder; makes it when `create` and it is missing.
+    bool findBackupFolder(bool create);
+    void fillColourList();
+    void showStartObject();         // box list and shortcut buttons from the start object
     void findStartObject();
     void createStartObject();
     void fillBoxList();
@@ -208,6 +221,14 @@ private:
     void showPendingList();
     void hidePopups();
     void stackingRefresh();
+
+    // Reader
+    qint32 readSaveId() const;                  // the start object's save count, 0 when unreadable
+    QString backupPath(qint32 number) const;
+    bool stepToBackup(qint32 number);           // false (and nothing changed) when it cannot be shown
+    void reloadBackup();
+    void showTitle();
+    QString m_reloadError;                      // why the last reload failed, empty when it did not
 
     // Quit
     bool alarmDatesReadable();

@@ -16,10 +16,16 @@
 
 void frmMain::Form_Load()
 {
+    // Once the reader has stepped to a backup, start-up loads that backup.
+    if (reader() && flaggy == 1) {
+        reloadBackup();
+        return;
+    }
     if (!reader())
         fillMonthAdvancer();
     setWindowState(Qt::WindowNoState);
-    ensureBackupFolder();
+    // The reader only looks: it makes no folder, not even the backup folder.
+    findBackupFolder(!reader());
     if (!reader()) {
         m_platform.removeCloseCommand(this);
         m_closeCommandRemoved = true;
@@ -38,13 +44,25 @@ void frmMain::Form_Load()
     }
     m_documentLoaded = true;
 
-    colour->clear();
-    colour->addItems(Schema::colourNames());
-    colour->setEditText(QStringLiteral(" Colour"));
-
+    fillColourList();
     findStartObject();
     if (starthandle == 0)
         createStartObject();
+    else if (reader())
+        saveid = savetop = readSaveId();
+    showStartObject();
+    showTitle();
+}
+
+void frmMain::fillColourList()
+{
+    colour->clear();
+    colour->addItems(Schema::colourNames());
+    colour->setEditText(QStringLiteral(" Colour"));
+}
+
+void frmMain::showStartObject()
+{
     fillBoxList();
     relabelShortcuts();
     m_plan->makeCurrent(1);
@@ -67,7 +85,7 @@ void frmMain::fillMonthAdvancer()
     Combo2->setCurrentIndex(0);
 }
 
-bool frmMain::ensureBackupFolder()
+bool frmMain::findBackupFolder(bool create)
 {
     // One backup folder on every file system: "backups", or a folder whose
     // name differs from it only in letter case when the plan already has one.
@@ -80,7 +98,7 @@ bool frmMain::ensureBackupFolder()
         }
     }
     m_backupFolderName = QStringLiteral("backups");
-    return plan.mkpath(m_backupFolderName);
+    return create && plan.mkpath(m_backupFolderName);
 }
 
 void frmMain::findStartObject()

@@ -440,6 +440,8 @@ void TestDrawingFile::roundTrip()
 
     const QByteArray bytes = toBytes(source);
     QVERIFY(!bytes.isEmpty());
+    // The size the quit checks the free space against is the size written.
+    QCOMPARE(DrawingFile::encodedSize(source), qint64(bytes.size()));
 
     // Read over a drawing that already has other content.
     Drawing target = smallDrawing();

@@ -4,6 +4,7 @@
 #include "frmMain.h"
 
 #include "canvas/Plotwell.h"
+#include "core/PlanFiles.h"
 #include "core/Schema.h"
 #include "editing/Form1.h"
 #include "platform/DateText.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+
+#include <algorithm>
 
 void frmMain::SaveChanges_Click()
 {
@@ -44,6 +47,12 @@ bool frmMain::saveDocument()
     Plotpad->setSelected(false);
 
     const QString previousId = Plotpad->Attribute(Schema::SaveId);
+    qint64 saveCount = 0;
+    QString problem;
+    if (!PlanFiles::readSaveCount(previousId, &saveCount, &problem)) {
+        m_platform.messageBox(this, problem);
+        return false;
+    }
     QDir backups(backupFolder());
     if (!backups.exists() && !QDir(m_planFolder).mkpath(m_backupFolderName)) {
         m_platform.messageBox(this, tr("Stowdex could not make the backup folder \"%1\".\n\n"
@@ -53,28 +62,27 @@ bool frmMain::saveDocument()
         return false;
     }
     // A backup number is never used twice: an existing backup (from a plan
-    // restored from an older copy, or a quit that failed half way) is skipped.
-    qint64 saveId = Schema::toWholeNumber(previousId) + 1;
-    while (QFileInfo::exists(backups.filePath(QStringLiteral("pic%1").arg(saveId))))
-        ++saveId;
+    // restored from an older copy) is skipped, and so is a number that an
+    // earlier quit of this session used before it failed.
+    qint64 saveId = 0;
+    if (!PlanFiles::nextBackupNumber(backups, std::max(saveCount, m_lastBackupNumber) + 1, &saveId, &problem)) {
+        m_platform.messageBox(this, problem);
+        return false;
+    }
     Plotpad->setCurrentHandle(starthandle);
     Plotpad->SetAttribute(Schema::SaveId, saveId);
 
     const QString backup = backups.filePath(QStringLiteral("pic%1").arg(saveId));
     const QString document = QDir(m_planFolder).filePath(QStringLiteral("pic"));
-    for (const QString &file : {backup, document}) {
-        if (Plotpad->SaveDrawing(file))
-            continue;
-        Plotpad->setCurrentHandle(starthandle);
-        Plotpad->SetAttribute(Schema::SaveId, previousId);
-        m_platform.messageBox(this, tr("Stowdex could not save the plan to \"%1\": %2\n\n"
-                                       "Nothing is lost: the plan is still open. "
-                                       "Free some space or fix the folder, then quit again.")
-                                        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()),
-                                             Plotpad->LastError()));
-        return false;
-    }
-    return true;
+    const PlanFiles::Outcome outcome = PlanFiles::writeBackupAndPlan(Plotpad->drawing(), m_platform, backup, document);
+    if (outcome.backupUsed)
+        m_lastBackupNumber = saveId;
+    if (outcome.saved)
+        return true;
+    Plotpad->setCurrentHandle(starthandle);
+    Plotpad->SetAttribute(Schema::SaveId, previousId);
+    m_platform.messageBox(this, outcome.message);
+    return false;
 }
 
 void frmMain::btnquit_Click()

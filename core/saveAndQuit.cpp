@@ -7,6 +7,7 @@
 #include "core/PlanFiles.h"
 #include "core/Schema.h"
 #include "editing/Form1.h"
+#include "editing/LongText.h"
 #include "platform/DateText.h"
 #include "platform/Platform.h"
 
@@ -19,7 +20,7 @@
 void frmMain::SaveChanges_Click()
 {
     // The history box shows line feeds; the attribute keeps CR LF.
-    QString history = movehistory->toPlainText();
+    QString history = LongText::plainText(movehistory);
     history.replace(QLatin1Char('\n'), Schema::CrLf);
     writeSelectedAttribute(Schema::MovementHistory, history);
 }

@@ -11,6 +11,7 @@
 
 #include "canvas/Plotwell.h"
 #include "core/Schema.h"
+#include "editing/LongText.h"
 #include "editing/PanelColours.h"
 
 #include <QComboBox>
@@ -279,7 +280,7 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
         Value->setText(Plotpad->Attribute(Schema::Value));
         enable = true;
         // The whole history, scrolled so that its last lines are in view.
-        movehistory->setPlainText(historyForDisplay(Plotpad->Attribute(Schema::MovementHistory)));
+        LongText::setPlainText(movehistory, historyForDisplay(Plotpad->Attribute(Schema::MovementHistory)));
         movehistory->moveCursor(QTextCursor::End);
         movehistory->ensureCursorVisible();
     } else if (n == 0) {

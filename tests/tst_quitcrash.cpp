@@ -9,6 +9,7 @@
 #include "support/PlanBuilder.h"
 #include "support/PlanFixture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -123,7 +124,8 @@ void tst_quitcrash::killedQuitLeavesAPlanThatLoads()
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitCode(), 0);
     }
-    QVERIFY(DrawingFile::load(*std::make_unique<Drawing>(), plan.path(QStringLiteral("pic")), nullptr));
+    Drawing first;
+    QVERIFY(DrawingFile::load(first, plan.path(QStringLiteral("pic")), nullptr));
     QCOMPARE(backupsIn(backups).keys(), QList<qint64>{1});
 
     const quint32 seed = QRandomGenerator::global()->generate();
@@ -146,10 +148,14 @@ void tst_quitcrash::killedQuitLeavesAPlanThatLoads()
         // Every backup there was is unchanged; at most one is new, with a
         // number above all the others, complete and numbered as it says.
         const QMap<qint64, QByteArray> backupsAfter = backupsIn(backups);
+        QList<qint64> added;
+        for (auto it = backupsAfter.cbegin(); it != backupsAfter.cend(); ++it) {
+            if (!backupsBefore.contains(it.key()))
+                added << it.key();
+        }
         for (auto it = backupsBefore.cbegin(); it != backupsBefore.cend(); ++it)
-            QVERIFY2(backupsAfter.value(it.key()) == it.value(), qPrintable(context));
-        const QList<qint64> added = QList<qint64>(backupsAfter.keys()).mid(backupsBefore.size());
-        QVERIFY2(backupsAfter.size() - backupsBefore.size() == added.size() && added.size() <= 1, qPrintable(context));
+            QVERIFY2(backupsAfter.contains(it.key()) && backupsAfter.value(it.key()) == it.value(), qPrintable(context));
+        QVERIFY2(added.size() <= 1, qPrintable(context));
         if (!added.isEmpty()) {
             QVERIFY2(added.first() > backupsBefore.lastKey(), qPrintable(context));
             QCOMPARE(saveIdOf(backupsAfter.value(added.first())), QString::number(added.first()));

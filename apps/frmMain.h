@@ -242,6 +242,7 @@ private:
     bool m_documentLoaded = false;
     bool m_closeCommandRemoved = false;
     bool m_closing = false;
+    qint64 m_lastBackupNumber = 0;  // highest backup number a quit of this session wrote
     QPointer<Form1> m_form1;
     QIcon m_normalPicture;          // the two shortcut-button pictures, loaded on first use
     QIcon m_currentPicture;

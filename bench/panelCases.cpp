@@ -144,3 +144,59 @@ const BenchRegistration nameKey(QStringLiteral("panel: keystroke in txtName (cap
 });
 
 } // namespace
+
+namespace {
+
+// Selecting an item whose texts are 10 MB each, by a click on it: the press
+// and click refreshes put every text into the panel. One case for a history
+// of one line, one for a history and seven fields of 10 MB (the names, the
+// box, the value and three free fields), in many lines.
+std::vector<qint64> longTexts(const QString &folder, bool allFields)
+{
+    constexpr int TenMegabytes = 10 * 1000 * 1000;
+    QString oneLine;
+    oneLine.reserve(TenMegabytes);
+    while (oneLine.size() < TenMegabytes)
+        oneLine += QStringLiteral("Attic Shelf ");
+    QString manyLines = oneLine;
+    for (qsizetype i = 60; i < manyLines.size(); i += 60)
+        manyLines[i] = QLatin1Char('\n');
+
+    ShownEditor editor(folder);
+    // The long item is the one on top of box 0's pile; box 1's top item is
+    // the other click, so that every field changes each time.
+    const QPoint piles[2] = {editor.onPile(0), editor.onPile(1)};
+    editor.click(piles[0]);
+    editor.mustShowOneItem();
+    Plotwell *canvas = editor.window.Plotpad;
+    canvas->setAction(10);
+    canvas->SetAttribute(Schema::MovementHistory, allFields ? manyLines : oneLine);
+    if (allFields) {
+        for (const QString &key : {Schema::Name, Schema::Info, Schema::Value, Schema::fieldKey(3),
+                                   Schema::fieldKey(9), Schema::fieldKey(14)})
+            canvas->SetAttribute(key, manyLines);
+    }
+    const qsizetype length = canvas->Attribute(Schema::MovementHistory).size();
+
+    std::vector<qint64> samples;
+    QElapsedTimer timer;
+    for (int i = 0; i < 10; ++i) {
+        editor.click(piles[1]);
+        timer.start();
+        editor.click(piles[0]);
+        samples.push_back(timer.nsecsElapsed());
+    }
+    editor.mustShowOneItem();
+    canvas->setAction(10);
+    if (canvas->Attribute(Schema::MovementHistory).size() != length)
+        fail("the history was cut");
+    return samples;
+}
+
+const BenchRegistration longHistory(QStringLiteral("panel: select an item with a 10 MB one-line history"),
+                                    [](const QString &folder, int) { return longTexts(folder, false); });
+
+const BenchRegistration longFields(QStringLiteral("panel: select an item with 10 MB in history and 7 fields"),
+                                   [](const QString &folder, int) { return longTexts(folder, true); });
+
+} // namespace

@@ -11,6 +11,12 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // --- CRC-32 (the one of zlib and PNG), eight bytes per step ----------------------
@@ -43,6 +49,35 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// QSaveFile syncs the new file before renaming it over the old one, but the
+// rename itself lives in the folder, which stays in the cache: after a power
+// cut the folder could still name the old file. Syncing the folder makes the
+// rename durable. Windows has no such step (QSaveFile's flush covers it), and
+// file systems that cannot sync a folder (EINVAL) are taken as they are.
+bool syncFolderOf(const QString &path, QString *why)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;   // a folder we may write into but not open: nothing more to do
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0 && err != EINVAL && err != EROFS) {
+        *why = qt_error_string(err);
+        return false;
+    }
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(why)
+#endif
+    return true;
+}
+
 } // namespace
 
 quint32 DrawingFileFormat::crc32(quint32 crc, const char *data, qsizetype length)
@@ -72,6 +107,12 @@ bool DrawingFile::read(Drawing &drawing, QIODevice &device, QString *error)
 
 bool DrawingFile::save(const Drawing &drawing, const QString &path, QString *error)
 {
+    return saveAtomically(
+        path, [&drawing](QIODevice &file, QString *why) { return write(drawing, file, why); }, error);
+}
+
+bool DrawingFile::saveAtomically(const QString &path, const Filler &fill, QString *error)
+{
     if (QFileInfo(path).isDir()) {
         if (error)
             *error = QStringLiteral("Cannot save to %1: it is a folder").arg(nativePath(path));
@@ -85,7 +126,7 @@ bool DrawingFile::save(const Drawing &drawing, const QString &path, QString *err
         return false;
     }
     QString why;
-    if (!write(drawing, file, &why)) {
+    if (!fill(file, &why)) {
         file.cancelWriting();
         if (error)
             *error = QStringLiteral("Cannot save %1: %2").arg(nativePath(path), why);
@@ -94,6 +135,11 @@ bool DrawingFile::save(const Drawing &drawing, const QString &path, QString *err
     if (!file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot save %1: %2").arg(nativePath(path), file.errorString());
+        return false;
+    }
+    if (!syncFolderOf(path, &why)) {
+        if (error)
+            *error = QStringLiteral("Saved %1, but its folder could not be synced to disk: %2").arg(nativePath(path), why);
         return false;
     }
     return true;

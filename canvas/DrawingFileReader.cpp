@@ -110,7 +110,11 @@ bool DrawingFileReader::fill(qsizetype n, bool quiet)
             m_buffer = std::move(grown);
             m_capacity = capacity;
         }
-        const qint64 got = m_device.read(m_buffer.get() + m_end, m_capacity - m_end);
+        qint64 got = m_device.read(m_buffer.get() + m_end, m_capacity - m_end);
+        // A sequential device says -1 once no more bytes can come (a closed
+        // pipe, a finished process): that is its end, not a read error.
+        if (got < 0 && m_device.isSequential())
+            got = 0;
         if (got < 0) {
             if (m_error.isEmpty())
                 m_error = QStringLiteral("the file could not be read (%1)").arg(m_device.errorString());

@@ -104,6 +104,66 @@ private:
 
 } // namespace
 
+// What a drawing's file will hold, sized before the first byte goes out.
+struct DrawingFile::Plan
+{
+    std::vector<QByteArray> keys;
+    quint64 keyBytes = 4;
+    quint64 objectBytes = 4;
+    quint64 pictureBytes = 4;
+    QList<Drawing::Handle> pictureHandles;
+
+    // Everything: signature, version, the four blocks and the end block.
+    quint64 fileSize() const
+    {
+        const quint64 block = quint64(BlockHeadSize) + 4;
+        return sizeof(Signature) + 4 + 5 * block + quint64(HeadPayloadSize) + keyBytes + objectBytes + pictureBytes;
+    }
+};
+
+// Sizes every block and refuses what the reader would refuse.
+bool DrawingFile::plan(const Drawing &drawing, Plan &p, QString *why)
+{
+    p.keys.reserve(size_t(drawing.m_keys.size()));
+    QSet<QByteArray> distinct;
+    for (const QString &key : drawing.m_keys) {
+        p.keys.push_back(key.toUtf8());
+        distinct.insert(p.keys.back());
+        p.keyBytes += 4 + quint64(p.keys.back().size());
+    }
+    if (distinct.size() != qsizetype(p.keys.size())) {
+        *why = QStringLiteral("two attribute names are the same once written");
+        return false;
+    }
+
+    for (const Drawing::Object &o : drawing.m_objects) {
+        if (quint64(o.attributes.byteSize()) > std::numeric_limits<quint32>::max()) {
+            *why = QStringLiteral("object %1 has more than 4 GB of attributes").arg(o.handle);
+            return false;
+        }
+        p.objectBytes += quint64(ObjectFixedSize + o.attributes.byteSize());
+    }
+
+    // Sorted so that the same drawing always gives the same bytes; only the
+    // pictures of picture objects there are, as the reader wants.
+    for (auto it = drawing.m_pictures.cbegin(); it != drawing.m_pictures.cend(); ++it) {
+        const int index = drawing.indexOfHandle(it.key());
+        if (it.value().isEmpty() || index < 0 || drawing.m_objects[size_t(index)].kind != Drawing::Picture)
+            continue;
+        p.pictureHandles.append(it.key());
+        p.pictureBytes += 12 + quint64(it.value().size());
+    }
+    std::sort(p.pictureHandles.begin(), p.pictureHandles.end());
+    return true;
+}
+
+qint64 DrawingFile::encodedSize(const Drawing &drawing)
+{
+    Plan p;
+    QString why;
+    return plan(drawing, p, &why) ? qint64(p.fileSize()) : -1;
+}
+
 bool DrawingFile::write(const Drawing &drawing, QIODevice &device, QString *error)
 {
     auto refuse = [error](const QString &why) {
@@ -116,37 +176,13 @@ bool DrawingFile::write(const Drawing &drawing, QIODevice &device, QString *erro
 
     // Everything is sized before the first byte goes out, and nothing is
     // written that the reader would refuse.
-    std::vector<QByteArray> keys;
-    keys.reserve(size_t(drawing.m_keys.size()));
-    QSet<QByteArray> distinct;
-    quint64 keyBytes = 4;
-    for (const QString &key : drawing.m_keys) {
-        keys.push_back(key.toUtf8());
-        distinct.insert(keys.back());
-        keyBytes += 4 + quint64(keys.back().size());
-    }
-    if (distinct.size() != qsizetype(keys.size()))
-        return refuse(QStringLiteral("two attribute names are the same once written"));
-
-    quint64 objectBytes = 4;
-    for (const Drawing::Object &o : drawing.m_objects) {
-        if (quint64(o.attributes.byteSize()) > std::numeric_limits<quint32>::max())
-            return refuse(QStringLiteral("object %1 has more than 4 GB of attributes").arg(o.handle));
-        objectBytes += quint64(ObjectFixedSize + o.attributes.byteSize());
-    }
-
-    // Sorted so that the same drawing always gives the same bytes; only the
-    // pictures of picture objects there are, as the reader wants.
-    QList<Drawing::Handle> pictureHandles;
-    quint64 pictureBytes = 4;
-    for (auto it = drawing.m_pictures.cbegin(); it != drawing.m_pictures.cend(); ++it) {
-        const int index = drawing.indexOfHandle(it.key());
-        if (it.value().isEmpty() || index < 0 || drawing.m_objects[size_t(index)].kind != Drawing::Picture)
-            continue;
-        pictureHandles.append(it.key());
-        pictureBytes += 12 + quint64(it.value().size());
-    }
-    std::sort(pictureHandles.begin(), pictureHandles.end());
+    Plan p;
+    QString why;
+    if (!plan(drawing, p, &why))
+        return refuse(why);
+    const std::vector<QByteArray> &keys = p.keys;
+    const quint64 keyBytes = p.keyBytes, objectBytes = p.objectBytes, pictureBytes = p.pictureBytes;
+    const QList<Drawing::Handle> &pictureHandles = p.pictureHandles;
 
     BlockWriter w(device);
     w.put(Signature, sizeof(Signature));

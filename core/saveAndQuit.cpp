@@ -4,9 +4,11 @@
 #include "frmMain.h"
 
 #include "canvas/Plotwell.h"
+#include "core/PlanFiles.h"
 #include "plan/Plan.h"
 #include "plan/Schema.h"
 #include "editing/Form1.h"
+#include "editing/LongText.h"
 #include "platform/DateText.h"
 #include "platform/Platform.h"
 
@@ -14,10 +16,12 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 void frmMain::SaveChanges_Click()
 {
     // The history box shows line feeds; the attribute keeps CR LF.
-    QString history = movehistory->toPlainText();
+    QString history = LongText::plainText(movehistory);
     history.replace(QLatin1Char('\n'), Schema::CrLf);
     writeSelectedAttribute(Schema::MovementHistory, history);
 }
@@ -46,6 +50,12 @@ bool frmMain::saveDocument()
     m_plan->writeStart(starthandle, Schema::Boxes, Boxes);
 
     const QString previousId = m_plan->attribute(starthandle, Schema::SaveId);
+    qint64 saveCount = 0;
+    QString problem;
+    if (!PlanFiles::readSaveCount(previousId, &saveCount, &problem)) {
+        m_platform.messageBox(this, problem);
+        return false;
+    }
     QDir backups(backupFolder());
     if (!backups.exists() && !QDir(m_planFolder).mkpath(m_backupFolderName)) {
         m_platform.messageBox(this, tr("Stowdex could not make the backup folder \"%1\".\n\n"
@@ -55,26 +65,25 @@ bool frmMain::saveDocument()
         return false;
     }
     // A backup number is never used twice: an existing backup (from a plan
-    // restored from an older copy, or a quit that failed half way) is skipped.
-    qint64 saveId = Schema::toWholeNumber(previousId) + 1;
-    while (QFileInfo::exists(backups.filePath(QStringLiteral("pic%1").arg(saveId))))
-        ++saveId;
+    // restored from an older copy) is skipped, and so is a number that an
+    // earlier quit of this session used before it failed.
+    qint64 saveId = 0;
+    if (!PlanFiles::nextBackupNumber(backups, std::max(saveCount, m_lastBackupNumber) + 1, &saveId, &problem)) {
+        m_platform.messageBox(this, problem);
+        return false;
+    }
     m_plan->setAttribute(starthandle, Schema::SaveId, saveId);
 
     const QString backup = backups.filePath(QStringLiteral("pic%1").arg(saveId));
     const QString document = QDir(m_planFolder).filePath(QStringLiteral("pic"));
-    for (const QString &file : {backup, document}) {
-        if (Plotpad->SaveDrawing(file))
-            continue;
-        m_plan->setAttribute(starthandle, Schema::SaveId, previousId);
-        m_platform.messageBox(this, tr("Stowdex could not save the plan to \"%1\": %2\n\n"
-                                       "Nothing is lost: the plan is still open. "
-                                       "Free some space or fix the folder, then quit again.")
-                                        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()),
-                                             Plotpad->LastError()));
-        return false;
-    }
-    return true;
+    const PlanFiles::Outcome outcome = PlanFiles::writeBackupAndPlan(m_plan->drawing(), m_platform, backup, document);
+    if (outcome.backupUsed)
+        m_lastBackupNumber = saveId;
+    if (outcome.saved)
+        return true;
+    m_plan->setAttribute(starthandle, Schema::SaveId, previousId);
+    m_platform.messageBox(this, outcome.message);
+    return false;
 }
 
 void frmMain::btnquit_Click()

@@ -4,6 +4,7 @@
 
 #include "frmMain.h"
 
+#include "editing/LongText.h"
 #include "plan/Plan.h"
 #include "plan/Schema.h"
 #include "platform/Platform.h"
@@ -14,17 +15,16 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <limits>
-
 void frmMain::preparePanelFields()
 {
-    // A line edit cuts its text at 32767 characters by default; the cut text
-    // would then be written back over the longer attribute.
+    // A text too long to lay out quickly is shown by its beginning, and the
+    // field turns read-only so that the beginning is never written back over
+    // the whole attribute (editing/LongText.h).
     QList<QLineEdit *> fields{textheader, txtType, txtName, txtInfo, Value};
     for (int n = 1; n <= 18; ++n)
         fields << Text[size_t(n)];
     for (QLineEdit *field : std::as_const(fields))
-        field->setMaxLength(std::numeric_limits<int>::max());
+        LongText::watchLineEdit(field);
     // A cover hides its row: it paints its own background over the label and
     // the field beneath it.
     for (QPushButton *cover : Command2)

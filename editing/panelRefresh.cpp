@@ -10,6 +10,7 @@
 #include "frmMain.h"
 
 #include "canvas/Plotwell.h"
+#include "editing/LongText.h"
 #include "plan/Plan.h"
 #include "plan/Schema.h"
 #include "editing/PanelColours.h"
@@ -277,7 +278,7 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
         Value->setText(o.text(Schema::Value));
         enable = true;
         // The whole history, scrolled so that its last lines are in view.
-        movehistory->setPlainText(historyForDisplay(o.text(Schema::MovementHistory)));
+        LongText::setPlainText(movehistory, historyForDisplay(o.text(Schema::MovementHistory)));
         movehistory->moveCursor(QTextCursor::End);
         movehistory->ensureCursorVisible();
     } else if (n == 0) {

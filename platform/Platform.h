@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
 class QWidget;
 
 // What the programs take from the operating system. The Qt implementation is
@@ -27,6 +30,18 @@ public:
     // Takes the close command away from the window's frame; the window itself
     // ignores close requests that do not come from its quit button.
     virtual void removeCloseCommand(QWidget *window) = 0;
+
+    // Files. Both have the real file system's answer as their default
+    // (platform/PlatformFiles.cpp), so a double overrides only what it fakes.
+    //
+    // Bytes this program may still write on the volume that holds `path`;
+    // -1 when the system cannot tell.
+    virtual qint64 bytesAvailable(const QString &path) const;
+    // Writes a file atomically (DrawingFile::saveAtomically): `fill` writes
+    // the contents to the device it is given. Returns false with a reason
+    // that names the file.
+    using FileFiller = std::function<bool(QIODevice &file, QString *why)>;
+    virtual bool writeFile(const QString &path, const FileFiller &fill, QString *error);
 };
 
 class QtPlatform : public Platform

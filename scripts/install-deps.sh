@@ -2,9 +2,17 @@
 # Installs, with apt-get, the Debian packages that building and running
 # Stowdex needs and that are not installed yet. Extra packages may be named as
 # arguments (the run script adds the X virtual framebuffer when there is no
-# display).
+# display); the word "fuzz" stands for the clang toolchain with libFuzzer that
+# the fuzz target needs (the test script asks for it).
 set -eu
-packages="cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core $*"
+packages="cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core"
+for extra in "$@"; do
+    if [ "$extra" = fuzz ]; then
+        packages="$packages clang libclang-rt-14-dev"
+    else
+        packages="$packages $extra"
+    fi
+done
 missing=""
 for package in $packages; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

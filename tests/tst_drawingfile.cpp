@@ -325,16 +325,23 @@ QByteArray crafted(F change)
 }
 
 // A pipe-like device that hands out its bytes a few at a time, so that reads
-// end at every kind of boundary.
+// end at every kind of boundary. At its end it answers `atEnd`: 0, or -1 as a
+// closed pipe or a finished process does.
 class Trickle : public QIODevice
 {
 public:
-    Trickle(const QByteArray &bytes, qint64 piece) : m_bytes(bytes), m_piece(piece) { open(QIODevice::ReadOnly); }
+    Trickle(const QByteArray &bytes, qint64 piece, qint64 atEnd = 0)
+        : m_bytes(bytes), m_piece(piece), m_atEnd(atEnd)
+    {
+        open(QIODevice::ReadOnly);
+    }
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char *data, qint64 max) override
     {
+        if (m_at >= m_bytes.size())
+            return m_atEnd;
         const qint64 n = std::min({max, m_piece, qint64(m_bytes.size()) - m_at});
         std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
         m_at += n;
@@ -345,6 +352,7 @@ protected:
 private:
     QByteArray m_bytes;
     qint64 m_piece;
+    qint64 m_atEnd;
     qint64 m_at = 0;
 };
 
@@ -432,6 +440,8 @@ void TestDrawingFile::roundTrip()
 
     const QByteArray bytes = toBytes(source);
     QVERIFY(!bytes.isEmpty());
+    // The size the quit checks the free space against is the size written.
+    QCOMPARE(DrawingFile::encodedSize(source), qint64(bytes.size()));
 
     // Read over a drawing that already has other content.
     Drawing target = smallDrawing();
@@ -674,9 +684,12 @@ void TestDrawingFile::readsInPieces_data()
 {
     QTest::addColumn<int>("piece");
     QTest::addColumn<bool>("rich");
-    QTest::newRow("one byte at a time") << 1 << false;
-    QTest::newRow("seven bytes") << 7 << true;
-    QTest::newRow("odd large pieces") << 65537 << true;
+    QTest::addColumn<qint64>("atEnd");   // what the device's read answers at its end
+    QTest::newRow("one byte at a time") << 1 << false << qint64(0);
+    QTest::newRow("seven bytes") << 7 << true << qint64(0);
+    QTest::newRow("odd large pieces") << 65537 << true << qint64(0);
+    QTest::newRow("closed pipe, one byte at a time") << 1 << false << qint64(-1);
+    QTest::newRow("closed pipe, odd large pieces") << 65537 << true << qint64(-1);
 }
 
 // A device that cannot tell its size and hands out little at a time: values
@@ -685,22 +698,23 @@ void TestDrawingFile::readsInPieces()
 {
     QFETCH(int, piece);
     QFETCH(bool, rich);
+    QFETCH(qint64, atEnd);
     const Drawing source = rich ? richDrawing(m_pictureDir.path()) : smallDrawing();
     const QByteArray bytes = toBytes(source);
 
     Drawing target;
     QString error;
-    Trickle whole(bytes, piece);
+    Trickle whole(bytes, piece, atEnd);
     QVERIFY2(DrawingFile::read(target, whole, &error), qPrintable(error));
     QCOMPARE(describe(target), describe(source));
 
     Drawing untouched = smallDrawing();
-    Trickle cut(bytes.left(bytes.size() - 5), piece);
+    Trickle cut(bytes.left(bytes.size() - 5), piece, atEnd);
     QVERIFY(!DrawingFile::read(untouched, cut, &error));
     QVERIFY2(error.contains(QStringLiteral("truncated")), qPrintable(error));
     QCOMPARE(describe(untouched), describe(smallDrawing()));
 
-    Trickle longer(bytes + "x", piece);
+    Trickle longer(bytes + "x", piece, atEnd);
     QVERIFY(!DrawingFile::read(untouched, longer, &error));
     QVERIFY2(error.contains(QStringLiteral("after the end")), qPrintable(error));
 
@@ -712,7 +726,7 @@ void TestDrawingFile::readsInPieces()
         crafted([](Craft &c) { c.lengthDeltaTag = "OBJS"; c.lengthDelta = qint64(1) << 62; c.objectCountExtra = 0xfffffff0u; }),
     };
     for (const QByteArray &damaged : huge) {
-        Trickle stream(damaged, piece);
+        Trickle stream(damaged, piece, atEnd);
         QVERIFY(!DrawingFile::read(untouched, stream, &error));
         QVERIFY2(error.contains(QStringLiteral("damaged")), qPrintable(error));
         QCOMPARE(describe(untouched), describe(smallDrawing()));

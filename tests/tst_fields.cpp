@@ -30,6 +30,7 @@ private slots:
     void typingWritesItsAttribute();
     void valueWritesEveryKeystroke();
     void severalSelectedWritesNothing();
+    void longFieldSurvivesARefresh_data();
     void longFieldSurvivesARefresh();
     void textheaderNamesItemsOnly_data();
     void textheaderNamesItemsOnly();
@@ -119,13 +120,35 @@ void tst_fields::severalSelectedWritesNothing()
     QCOMPARE(w.Value->text(), QStringLiteral("12"));
 }
 
+void tst_fields::longFieldSurvivesARefresh_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("shownWhole");   // else its beginning, read-only (editing/LongText.h)
+    QTest::newRow("a long text, shown whole") << 9000 << true;
+    QTest::newRow("past a line edit's default cut at 32767") << 40000 << false;
+}
+
+// A refresh never cuts an attribute: a long text is shown whole, or by its
+// beginning in a field that cannot be edited, and typing in that field
+// writes nothing over the whole text.
 void tst_fields::longFieldSurvivesARefresh()
 {
-    const QString longText(40000, QLatin1Char('x'));
+    QFETCH(int, length);
+    QFETCH(bool, shownWhole);
+    const QString longText(length, QLatin1Char('x'));
     PlanFixture plan;
     frmMain &w = openPlan(plan, FirstObject::Start, [&](Drawing &d) { d.setAttribute(u"9", longText); });
     clickObject(w, Probe);
-    QCOMPARE(w.Text[9]->text(), longText);
+    if (shownWhole) {
+        QCOMPARE(w.Text[9]->text(), longText);
+        QVERIFY(!w.Text[9]->isReadOnly());
+    } else {
+        QVERIFY(w.Text[9]->text().size() < longText.size());
+        QVERIFY(longText.startsWith(w.Text[9]->text()));
+        QVERIFY(w.Text[9]->isReadOnly());
+        QTest::keyClicks(w.Text[9], QStringLiteral("yz"));
+        QTest::keyClick(w.Text[9], Qt::Key_Backspace);
+    }
     QCOMPARE(attributeOf(w, Probe, "9"), longText);
 }
 

@@ -16,8 +16,16 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
+
+#include <limits>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -95,6 +103,13 @@ private slots:
     void existingBackupIsNeverReused();
     void failedWriteLosesNothing_data();
     void failedWriteLosesNothing();
+    void writeFailingPartWayLeavesDiskAsItWas_data();
+    void writeFailingPartWayLeavesDiskAsItWas();
+    void fileSizeLimitStopsTheQuitCleanly();
+    void notEnoughFreeSpaceWritesNothing_data();
+    void notEnoughFreeSpaceWritesNothing();
+    void saveCountMustBeAWholeNumberInRange_data();
+    void saveCountMustBeAWholeNumberInRange();
     void readerWritesNothing();
 };
 
@@ -287,6 +302,8 @@ void tst_quit::failedWriteLosesNothing()
     QVERIFY(w.isVisible());
     QCOMPARE(describe(*w.Plotpad), before);   // SaveId included: it stays as it was
     QVERIFY(!QFileInfo(plan.path("pic")).isFile());
+    // No backup is left behind by the failed quit.
+    QCOMPARE(QDir(plan.path("backups")).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     // Once the fault is gone, the next quit saves everything.
     QVERIFY(asFolder ? QDir(plan.path(blocker)).removeRecursively() : QFile::remove(plan.path(blocker)));
@@ -301,6 +318,226 @@ void tst_quit::failedWriteLosesNothing()
     QVERIFY(QFileInfo(plan.path(QStringLiteral("backups/pic") + saveId)).isFile());
     QCOMPARE(again.Boxes, QStringLiteral("Attic\r\n"));
     QCOMPARE(again.Plotpad->Count(1), objects);
+}
+
+// Where the plan's write fails: a byte of the file, counted from the start
+// (from the end when negative), or the middle of it.
+enum FaultPlace : qint64 { MiddleOfFile = std::numeric_limits<qint64>::min() };
+
+void tst_quit::writeFailingPartWayLeavesDiskAsItWas_data()
+{
+    QTest::addColumn<bool>("planFile");   // the fault is in the plan file, else in the backup
+    QTest::addColumn<qint64>("at");       // the byte where the device refuses
+    for (const bool planFile : {false, true}) {
+        const char *file = planFile ? "plan file" : "backup";
+        QTest::addRow("%s: nothing fits", file) << planFile << qint64(0);
+        QTest::addRow("%s: in the signature", file) << planFile << qint64(5);
+        QTest::addRow("%s: in the HEAD block", file) << planFile << qint64(40);
+        QTest::addRow("%s: in the objects block", file) << planFile << qint64(MiddleOfFile);
+        QTest::addRow("%s: the last byte", file) << planFile << qint64(-1);
+    }
+}
+
+// A disk that runs full part-way through either file: the quit says which
+// file, the plan stays open as it was, `pic` is the previous one, no backup
+// of the failed quit is left, and the next quit goes through without using
+// a backup number twice.
+void tst_quit::writeFailingPartWayLeavesDiskAsItWas()
+{
+    QFETCH(bool, planFile);
+    QFETCH(qint64, at);
+    PlanFixture plan;
+    plan.platform.inputAnswers = QStringList{QStringLiteral("Attic")};
+    {
+        frmMain &first = plan.window();
+        first.newlocation_Click();
+        for (int i = 0; i < 20; ++i)
+            addItem(first, QStringLiteral("Item %1").arg(i), QString());
+        first.btnquit_Click();
+        QVERIFY(plan.platform.messages.isEmpty());
+    }
+    const QByteArray previousPlan = plan.fileBytes("pic");
+    const QStringList folderBefore = QDir(plan.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList backupsBefore = QDir(plan.path("backups")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(backupsBefore, QStringList{QStringLiteral("pic1")});
+
+    frmMain &w = plan.reopen();
+    w.show();
+    addItem(w, QStringLiteral("Lamp"), QString());
+    const QStringList before = describe(*w.Plotpad);
+    if (at == MiddleOfFile)
+        at = DrawingFile::encodedSize(w.Plotpad->drawing()) / 2;   // SaveId 1 -> 2 keeps the size
+    const QString faulty = plan.path(planFile ? QStringLiteral("pic") : QStringLiteral("backups/pic2"));
+    plan.platform.writeFaults = {{faulty, at}};
+
+    QTest::mouseClick(w.btnquit, Qt::LeftButton);
+    QCOMPARE(plan.platform.messages.size(), 1);
+    const QString message = plan.platform.messages.first();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(faulty)) && message.contains(QStringLiteral("No space left")),
+             qPrintable(message));
+    QVERIFY(w.isVisible());
+    QCOMPARE(describe(*w.Plotpad), before);
+    QCOMPARE(plan.fileBytes("pic"), previousPlan);
+    QCOMPARE(QDir(plan.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), folderBefore);
+    QCOMPARE(QDir(plan.path("backups")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), backupsBefore);
+
+    // The disk has room again. A backup number that reached the disk is not
+    // used again, though its file is gone.
+    plan.platform.writeFaults.clear();
+    plan.platform.messages.clear();
+    QTest::mouseClick(w.btnquit, Qt::LeftButton);
+    QVERIFY2(plan.platform.messages.isEmpty(), qPrintable(plan.platform.messages.join('\n')));
+    const QString number = planFile ? QStringLiteral("3") : QStringLiteral("2");
+    QCOMPARE(QDir(plan.path("backups")).entryList(QDir::Files), (QStringList{"pic1", "pic" + number}));
+    QCOMPARE(plan.fileBytes("pic"), plan.fileBytes("backups/pic" + number));
+    QCOMPARE(savedAttribute(plan.fileBytes("pic"), 1, Schema::SaveId), number);
+    const QString lampLine = before.filter(QStringLiteral("Name = Lamp")).value(0);
+    QVERIFY(!lampLine.isEmpty());
+    frmMain &again = plan.reopen();
+    QVERIFY(describe(*again.Plotpad).contains(lampLine));
+}
+
+// A real write that the system stops part-way (a file-size limit, as a full
+// disk does): the quit fails on the backup, leaves nothing behind, and goes
+// through once the limit is gone.
+void tst_quit::fileSizeLimitStopsTheQuitCleanly()
+{
+#ifdef Q_OS_LINUX
+    PlanFixture plan;
+    plan.platform.inputAnswers = QStringList{QStringLiteral("Attic")};
+    frmMain &w = plan.window();
+    w.show();
+    w.newlocation_Click();
+    for (int i = 0; i < 100; ++i)
+        addItem(w, QStringLiteral("Item %1").arg(i), QString());
+    QVERIFY(DrawingFile::encodedSize(w.Plotpad->drawing()) > 8 * 1024);
+    const QStringList before = describe(*w.Plotpad);
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit capped = saved;
+    capped.rlim_cur = 4 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &capped), 0);
+    QTest::mouseClick(w.btnquit, Qt::LeftButton);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(plan.platform.messages.size(), 1);
+    QVERIFY2(plan.platform.messages.first().contains(QDir::toNativeSeparators(plan.path("backups/pic1"))),
+             qPrintable(plan.platform.messages.first()));
+    QVERIFY(w.isVisible());
+    QCOMPARE(describe(*w.Plotpad), before);
+    QCOMPARE(QDir(plan.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("backups")});
+    QVERIFY(QDir(plan.path("backups")).isEmpty());
+
+    plan.platform.messages.clear();
+    QTest::mouseClick(w.btnquit, Qt::LeftButton);
+    QVERIFY2(plan.platform.messages.isEmpty(), qPrintable(plan.platform.messages.join('\n')));
+    QCOMPARE(QDir(plan.path("backups")).entryList(QDir::Files), QStringList{QStringLiteral("pic1")});
+    QCOMPARE(plan.fileBytes("pic"), plan.fileBytes("backups/pic1"));
+#else
+    QSKIP("needs a file-size limit (setrlimit)");
+#endif
+}
+
+void tst_quit::notEnoughFreeSpaceWritesNothing_data()
+{
+    QTest::addColumn<double>("free");   // free space in plan sizes
+    QTest::newRow("nothing free") << 0.0;
+    QTest::newRow("room for the backup only") << 1.5;
+    QTest::newRow("a little short of both") << 1.98;
+}
+
+// Without room for both files the quit writes nothing and says how much more
+// is needed; once exactly that much is freed, the quit goes through, with the
+// first backup number.
+void tst_quit::notEnoughFreeSpaceWritesNothing()
+{
+    QFETCH(double, free);
+    PlanFixture plan;
+    plan.platform.inputAnswers = QStringList{QStringLiteral("Attic")};
+    frmMain &w = plan.window();
+    w.show();
+    w.newlocation_Click();
+    for (int i = 0; i < 200; ++i)
+        addItem(w, QStringLiteral("Item %1").arg(i), QString());
+    const qint64 size = DrawingFile::encodedSize(w.Plotpad->drawing());
+    QVERIFY(size > 20000);
+    const QStringList before = describe(*w.Plotpad);
+    plan.platform.freeBytes = qint64(double(size) * free);
+
+    QTest::mouseClick(w.btnquit, Qt::LeftButton);
+    QCOMPARE(plan.platform.messages.size(), 1);
+    const QString message = plan.platform.messages.first();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(plan.folder())), qPrintable(message));
+    QVERIFY(plan.platform.written.isEmpty());
+    QVERIFY(w.isVisible());
+    QCOMPARE(describe(*w.Plotpad), before);
+    QCOMPARE(QDir(plan.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("backups")});
+    QVERIFY(QDir(plan.path("backups")).isEmpty());
+
+    // "Free at least ... (N bytes) more": the figure is what is missing.
+    const QRegularExpressionMatch missing
+        = QRegularExpression(QStringLiteral("at least [^(]*\\(([0-9.,\\s\\x{a0}\\x{202f}]+) bytes\\) more")).match(message);
+    QVERIFY2(missing.hasMatch(), qPrintable(message));
+    const qint64 more = QString(missing.captured(1)).remove(QRegularExpression(QStringLiteral("[^0-9]"))).toLongLong();
+    QVERIFY(more > 0);
+    QVERIFY(plan.platform.freeBytes + more >= 2 * size);   // both files fit in what it asks for
+
+    plan.platform.messages.clear();
+    plan.platform.freeBytes += more;
+    QTest::mouseClick(w.btnquit, Qt::LeftButton);
+    QVERIFY2(plan.platform.messages.isEmpty(), qPrintable(plan.platform.messages.join('\n')));
+    QCOMPARE(QDir(plan.path("backups")).entryList(QDir::Files), QStringList{QStringLiteral("pic1")});
+    QCOMPARE(savedAttribute(plan.fileBytes("pic"), 1, Schema::SaveId), QStringLiteral("1"));
+}
+
+void tst_quit::saveCountMustBeAWholeNumberInRange_data()
+{
+    QTest::addColumn<QString>("saveId");   // the start object's SaveId in the file
+    QTest::addColumn<QString>("backup");   // the backup the quit writes; empty when it must refuse
+    QTest::newRow("never saved") << QString() << QStringLiteral("pic1");
+    QTest::newRow("blanks around") << QStringLiteral(" 12 ") << QStringLiteral("pic13");
+    QTest::newRow("the highest") << QStringLiteral("2147483646") << QStringLiteral("pic2147483647");
+    QTest::newRow("one too many") << QStringLiteral("2147483647") << QString();
+    QTest::newRow("negative") << QStringLiteral("-5") << QString();
+    QTest::newRow("largest 64-bit number") << QStringLiteral("9223372036854775807") << QString();
+    QTest::newRow("beyond 64 bits") << QStringLiteral("99999999999999999999") << QString();
+    QTest::newRow("a fraction") << QStringLiteral("3.5") << QString();
+    QTest::newRow("a word") << QStringLiteral("seven") << QString();
+}
+
+void tst_quit::saveCountMustBeAWholeNumberInRange()
+{
+    QFETCH(QString, saveId);
+    QFETCH(QString, backup);
+    PlanFixture plan;
+    QVERIFY(plan.writePlanFile([&](Drawing &d) {
+        PlanBuilder::addStartObject(d, PlanBuilder::WholeStart, Schema::emptyTypeTable());
+        d.setAttribute(u"SaveId", saveId);
+    }));
+    const QByteArray file = plan.fileBytes("pic");
+    frmMain &w = plan.window();
+    w.show();
+    QTest::mouseClick(w.btnquit, Qt::LeftButton);
+
+    if (!backup.isEmpty()) {
+        QVERIFY2(plan.platform.messages.isEmpty(), qPrintable(plan.platform.messages.join('\n')));
+        QCOMPARE(QDir(plan.path("backups")).entryList(QDir::Files), QStringList{backup});
+        QCOMPARE(savedAttribute(plan.fileBytes("pic"), 1, Schema::SaveId), backup.mid(3));
+        return;
+    }
+    QCOMPARE(plan.platform.messages.size(), 1);
+    const QString message = plan.platform.messages.first();
+    QVERIFY2(message.contains(QStringLiteral("SaveId")) && message.contains(saveId), qPrintable(message));
+    QVERIFY(w.isVisible());
+    QCOMPARE(plan.fileBytes("pic"), file);
+    QVERIFY(QDir(plan.path("backups")).isEmpty());
+    w.Plotpad->setCurrentHandle(w.starthandle);
+    QCOMPARE(w.Plotpad->Attribute(Schema::SaveId), saveId);
 }
 
 void tst_quit::readerWritesNothing()

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Platform double: scripted input-box answers, a record of messages, beeps
-// and opened paths, and a fixed today.
+// and opened paths, and a fixed today. Files go to the real file system
+// unless a case fakes the free space or makes one file's write fail.
 class FakePlatform : public Platform
 {
 public:
@@ -18,6 +19,20 @@ public:
     QDate fixedToday{2026, 12, 9};
     double twips = 15.0;
 
+    // The free space every volume reports; below 0, the real figure.
+    qint64 freeBytes = -1;
+
+    // The write of `path` fails at byte `at` (from the end when negative:
+    // -1 is the last byte), as a disk that runs full there: the bytes before
+    // it reach the file, then the device refuses with "No space left".
+    struct WriteFault
+    {
+        QString path;
+        qint64 at = 0;
+    };
+    QList<WriteFault> writeFaults;
+    QStringList written;           // paths written through writeFile, in order
+
     void messageBox(QWidget *parent, const QString &text) override;
     QString inputBox(QWidget *parent, const QString &prompt) override;
     void beep() override { ++beeps; }
@@ -26,4 +41,6 @@ public:
     double twipsPerPixelX(const QWidget *) const override { return twips; }
     double twipsPerPixelY(const QWidget *) const override { return twips; }
     void removeCloseCommand(QWidget *) override { ++closeCommandsRemoved; }
+    qint64 bytesAvailable(const QString &path) const override;
+    bool writeFile(const QString &path, const FileFiller &fill, QString *error) override;
 };

@@ -373,6 +373,10 @@ void frmMain::connectControls()
 
     connect(SaveChanges, &QPushButton::clicked, this, &frmMain::SaveChanges_Click);
     connect(btnquit, &QPushButton::clicked, this, &frmMain::btnquit_Click);
+
+    // Moving items: a drop on a box's strip, the box chooser.
+    connect(Plotpad, &Plotwell::MouseUp, this, &frmMain::Plotpad_MouseUp);
+    connect(locationcombo1, qOverload<int>(&QComboBox::activated), this, [this] { locationcombo1_Click(); });
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

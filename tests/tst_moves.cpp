@@ -2,203 +2,29 @@
 // box's black strip gather under "Objects ready to move", the box chooser
 // sends them into a box in a row along its top edge with a dated record in
 // their history, and boxes show the total value of what they hold -- kept
-// across a quit and a restart. Also what the end of any press or drag on the
-// canvas shows and sends back.
+// across a quit and a restart.
 
 #include "canvas/Drawing.h"
 #include "canvas/Plotwell.h"
-#include "editing/PanelColours.h"
 #include "plan/Schema.h"
 #include "platform/DateText.h"
+#include "support/MovesPlan.h"
 #include "support/PlanBuilder.h"
 #include "support/PlanFixture.h"
 #include "support/WindowDriver.h"
 
-#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QWheelEvent>
 #include <QtTest>
 
+using namespace MovesPlan;
 using namespace PlanBuilder;
 using namespace WindowDriver;
-
-namespace {
-
-// The plan of the suite, in drawing units (two pixels each at the first
-// scroll position), all of it clear of the pop-up list in the top-right
-// corner:
-//
-//   Attic (20, 10)     Shelf 2 (90, 10)                          boxes
-//   A (45, 75)  B (75, 75)  C (105, 75)  Twin (140, 75)  Twin (170, 75)
-//   Garage (20, 160)   Loft (90, 160)                            boxes
-//   Lamp (45, 240)  Cup (75, 240)  Pin (105, 240)                in Garage
-//
-// The start object lies at (5, 90) as the editor puts it.
-struct MovesPlan
-{
-    int start = 0;
-    BoxParts attic, shelf, garage, loft;
-    int a = 0, b = 0, c = 0;      // A and B in Attic, C already in Shelf 2
-    int twin1 = 0, twin2 = 0;     // two items of one name
-    int lamp = 0, cup = 0, pin = 0;
-};
-
-const QColor Wine(128, 0, 0);
-
-int valuedItem(Drawing &d, const QString &name, const QString &box, int x, int y, const QString &value)
-{
-    const int h = addItem(d, name, box, x, y, 3);
-    d.setAttribute(Schema::Value, value);
-    return h;
-}
-
-// `extraBoxes` are listed in the box list without being drawn.
-MovesPlan writeMovesPlan(PlanFixture &plan, const QStringList &extraBoxes = {})
-{
-    MovesPlan p;
-    const bool written = plan.writePlanFile([&](Drawing &d) {
-        addStart(d, QStringList{"Attic", "Shelf 2", "Garage", "Loft"} + extraBoxes);
-        p.start = d.objectAt(0).handle;
-        p.attic = addBox(d, "Attic", 20, 10, 2);
-        d.setCurrentHandle(p.attic.location);
-        d.setAttribute(Schema::Value, u"99");   // a total gone stale
-        p.shelf = addBox(d, "Shelf 2", 90, 10, 2);
-        p.garage = addBox(d, "Garage", 20, 160, 2);
-        p.loft = addBox(d, "Loft", 90, 160, 2);
-        d.setCurrentHandle(p.loft.location);
-        d.setAttribute(Schema::Value, u"5");
-
-        p.a = valuedItem(d, "A", "Attic", 45, 75, "1");
-        p.b = valuedItem(d, "B", "Attic", 75, 75, "2");
-        // B has the colour "Wine", white text, of its own.
-        d.setAttribute(Schema::Colour, qint64(4));
-        d.setFillColour(Wine);
-        d.setTextColour(White);
-        p.c = valuedItem(d, "C", "Shelf 2", 105, 75, "4");
-        d.setAttribute(Schema::MovementHistory, u"Attic - Shelf 2\r\n12/1/2026\r\n");
-        p.twin1 = valuedItem(d, "Twin", "Attic", 140, 75, "0");
-        p.twin2 = valuedItem(d, "Twin", "Attic", 170, 75, "0");
-        p.lamp = valuedItem(d, "Lamp", "Garage", 45, 240, "10");
-        p.cup = valuedItem(d, "Cup", "Garage", 75, 240, "2.5");
-        p.pin = valuedItem(d, "Pin", "Garage", 105, 240, "");
-    });
-    if (!written)
-        qFatal("plan file not written");
-    return p;
-}
-
-frmMain &openMovesPlan(PlanFixture &plan)
-{
-    return shownWindow(plan, QSize(1366, 768));
-}
-
-// A spot where nothing is drawn, left of the pop-up list.
-QPoint emptySpot(frmMain &w)
-{
-    return w.Plotpad->PixelOf(200, 130);
-}
-
-// Drags an object from where it is drawn and lets it go over the middle of
-// another (or over `to` when no target is given).
-void dropOn(frmMain &w, int dragged, int target)
-{
-    drag(w, centreOf(w, dragged), centreOf(w, target));
-}
-
-void dropAt(frmMain &w, int dragged, const QPoint &to)
-{
-    drag(w, centreOf(w, dragged), to);
-}
-
-// A on Attic's strip, B on Shelf 2's, C on Garage's: each in a place of its
-// own, so that each can be taken up again.
-void collectOnThreeStrips(frmMain &w, const MovesPlan &p)
-{
-    dropOn(w, p.a, p.attic.loadout);
-    dropOn(w, p.b, p.shelf.loadout);
-    dropOn(w, p.c, p.garage.loadout);
-}
-
-QStringList listed(frmMain &w)
-{
-    QStringList names;
-    for (int i = 0; i < w.List1->count(); ++i)
-        names << w.List1->item(i)->text();
-    return names;
-}
-
-QStringList handlesOf(const QList<int> &handles)
-{
-    QStringList texts;
-    for (int h : handles)
-        texts << QString::number(h);
-    return texts;
-}
-
-QPoint cornerOf(frmMain &w, int handle)
-{
-    const Drawing &d = w.Plotpad->drawing();
-    const Drawing::Object &o = d.objectAt(d.indexOfHandle(handle));
-    return QPoint(o.x1, o.y1);
-}
-
-int layerOf(frmMain &w, int handle)
-{
-    const Drawing &d = w.Plotpad->drawing();
-    return d.objectAt(d.indexOfHandle(handle)).layer;
-}
-
-bool isSelected(frmMain &w, int handle)
-{
-    const Drawing &d = w.Plotpad->drawing();
-    return d.objectAt(d.indexOfHandle(handle)).selected;
-}
-
-QList<QWidget *> popups(frmMain &w)
-{
-    return {w.List1, w.Picture8, w.locationcombo1, w.Picture12};
-}
-
-// Picks a box in the box chooser the way a person does: from its open list.
-void chooseBox(frmMain &w, const QString &name)
-{
-    QVERIFY(w.locationcombo1->isVisible());
-    const int index = w.locationcombo1->findText(name);
-    QVERIFY(index >= 0);
-    chooseEntry(w.locationcombo1, index);
-}
-
-// Moves the calendar's selection `days` back with the arrow keys.
-void pickDaysBefore(frmMain &w, int days)
-{
-    auto *grid = w.Calendar1->findChild<QAbstractItemView *>();
-    QVERIFY(grid);
-    grid->setFocus();
-    for (int i = 0; i < days; ++i)
-        QTest::keyClick(grid, Qt::Key_Left);
-}
-
-QString record(const QString &from, const QString &to, const QDate &date)
-{
-    return from + QStringLiteral(" - ") + to + QStringLiteral("\r\n") + DateText::toText(date) + QStringLiteral("\r\n");
-}
-
-void quitAndRestart(PlanFixture &plan, frmMain *&w)
-{
-    QTest::mouseClick(w->btnquit, Qt::LeftButton);
-    QVERIFY(QFileInfo::exists(plan.path(QStringLiteral("pic"))));
-    plan.dropWindow();
-    w = &openMovesPlan(plan);
-}
-
-} // namespace
 
 class tst_moves : public QObject
 {
@@ -222,15 +48,6 @@ private slots:
     // Box totals.
     void boxTotals_data();
     void boxTotals();
-
-    // What every release does.
-    void dropsThatGoBack_data();
-    void dropsThatGoBack();
-    void severalSelectedMoveTogether();
-    void releaseColoursAndLabels_data();
-    void releaseColoursAndLabels();
-    void releaseOnAPicture_data();
-    void releaseOnAPicture();
 };
 
 // --- collecting items -------------------------------------------------------------
@@ -238,8 +55,8 @@ private slots:
 void tst_moves::dropsOnAStripCollectItems()
 {
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
+    const Handles p = writePlan(plan);
+    frmMain &w = openPlan(plan);
 
     dropOn(w, p.a, p.attic.loadout);
     QCOMPARE(w.zLabel1->text(), QStringLiteral("Loadout"));
@@ -292,8 +109,8 @@ void tst_moves::itemLeavesTheList()
     QFETCH(QString, where);
     QFETCH(QString, under);
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
+    const Handles p = writePlan(plan);
+    frmMain &w = openPlan(plan);
     collectOnThreeStrips(w, p);
     QCOMPARE(fillOf(w, p.b), White);
     const QPoint waiting = cornerOf(w, p.b);
@@ -319,8 +136,8 @@ void tst_moves::itemLeavesTheList()
 void tst_moves::lastItemLeavingHidesTheList()
 {
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
+    const Handles p = writePlan(plan);
+    frmMain &w = openPlan(plan);
     dropOn(w, p.a, p.attic.loadout);
     dropOn(w, p.b, p.shelf.loadout);
 
@@ -341,8 +158,8 @@ void tst_moves::lastItemLeavingHidesTheList()
 void tst_moves::moveInLandsItemsInARow()
 {
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
+    const Handles p = writePlan(plan);
+    frmMain &w = openPlan(plan);
     collectOnThreeStrips(w, p);
     w.Combo2->setCurrentIndex(3);
     const QDate picked = w.Calendar1->selectedDate().addDays(-6);
@@ -392,8 +209,8 @@ void tst_moves::moveInLandsItemsInARow()
 void tst_moves::historyGrowsByTwoLinesAMove()
 {
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
+    const Handles p = writePlan(plan);
+    frmMain &w = openPlan(plan);
     const QDate today = plan.platform.fixedToday;
 
     dropOn(w, p.a, p.attic.loadout);
@@ -414,8 +231,8 @@ void tst_moves::historyGrowsByTwoLinesAMove()
 void tst_moves::pickedNameWithoutObjects()
 {
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan, {"Ghost"});
-    frmMain &w = openMovesPlan(plan);
+    const Handles p = writePlan(plan, {"Ghost"});
+    frmMain &w = openPlan(plan);
     dropOn(w, p.a, p.attic.loadout);
     const QPoint dropped = cornerOf(w, p.a);
     pickDaysBefore(w, 2);
@@ -444,8 +261,8 @@ void tst_moves::pickedNameWithoutObjects()
 void tst_moves::deletedWaitingItemIsSkipped()
 {
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
+    const Handles p = writePlan(plan);
+    frmMain &w = openPlan(plan);
     collectOnThreeStrips(w, p);
     // B is taken up once more (which leaves it selected; it is listed still
     // once) and deleted while it waits.
@@ -482,8 +299,8 @@ void tst_moves::deletedWaitingItemIsSkipped()
 void tst_moves::wheelOverTheChooserMovesNothing()
 {
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
+    const Handles p = writePlan(plan);
+    frmMain &w = openPlan(plan);
     dropOn(w, p.a, p.attic.loadout);
     const QStringList before = snapshot(w.Plotpad->drawing());
 
@@ -501,8 +318,8 @@ void tst_moves::wheelOverTheChooserMovesNothing()
 void tst_moves::movesSurviveQuitAndRestart()
 {
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain *w = &openMovesPlan(plan);
+    const Handles p = writePlan(plan);
+    frmMain *w = &openPlan(plan);
     dropOn(*w, p.a, p.attic.loadout);
     dropOn(*w, p.lamp, p.loft.loadout);
     pickDaysBefore(*w, 3);
@@ -542,8 +359,8 @@ void tst_moves::boxTotals()
 {
     QFETCH(bool, byMoveIn);
     PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
+    const Handles p = writePlan(plan);
+    frmMain &w = openPlan(plan);
 
     if (byMoveIn) {
         // The chooser shows with a waiting item; with that item gone from
@@ -580,213 +397,6 @@ void tst_moves::boxTotals()
     clickObject(w, p.cup);
     QCOMPARE(w.Value->text(), QStringLiteral("2.5"));
     QCOMPARE(w.Label7->text(), QStringLiteral("Value"));
-}
-
-// --- what every release does --------------------------------------------------------------
-
-void tst_moves::dropsThatGoBack_data()
-{
-    QTest::addColumn<bool>("reader");
-    QTest::addColumn<QString>("dragged");
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("goesBack");
-    QTest::addColumn<QString>("under");
-    QTest::addColumn<QString>("label7");
-    QTest::addColumn<bool>("waits");
-
-    const QString strip("Loadout"), body("Location"), item("Object"), empty("Mouse is over empty area");
-    QTest::newRow("item on a strip") << false << "a" << "strip" << false << strip << "Value" << true;
-    QTest::newRow("item on a box") << false << "a" << "box" << false << body << "Value" << false;
-    QTest::newRow("item on another item") << false << "a" << "b" << false << item << "Value" << false;
-    QTest::newRow("item on one of its name") << false << "twin1" << "twin2" << true << item << "Value" << false;
-    QTest::newRow("item on empty canvas") << false << "a" << "empty" << false << empty << "Value" << false;
-    QTest::newRow("box on a box") << false << "body" << "box" << true << body << "Total" << false;
-    QTest::newRow("box on a strip") << false << "body" << "strip" << true << strip << "Value" << false;
-    QTest::newRow("strip on a box") << false << "bodystrip" << "box" << true << body << "Value" << false;
-    QTest::newRow("strip on a strip") << false << "bodystrip" << "strip" << false << strip << "Value" << false;
-    QTest::newRow("box on an item") << false << "body" << "b" << false << item << "Value" << false;
-    QTest::newRow("box on empty canvas") << false << "body" << "empty" << false << empty << "Value" << false;
-    // The reader moves no item, and collects none.
-    QTest::newRow("reader: item on a strip") << true << "a" << "strip" << true << strip << "Value" << false;
-    QTest::newRow("reader: item on another item") << true << "a" << "b" << true << item << "Value" << false;
-    QTest::newRow("reader: item on empty canvas") << true << "a" << "empty" << false << empty << "Value" << false;
-    QTest::newRow("reader: box on empty canvas") << true << "body" << "empty" << false << empty << "Value" << false;
-    QTest::newRow("reader: box on a box") << true << "body" << "box" << true << body << "Total" << false;
-}
-
-void tst_moves::dropsThatGoBack()
-{
-    QFETCH(bool, reader);
-    QFETCH(QString, dragged);
-    QFETCH(QString, target);
-    QFETCH(bool, goesBack);
-    QFETCH(QString, under);
-    QFETCH(QString, label7);
-    QFETCH(bool, waits);
-    PlanFixture plan(reader ? Edition::Reader : Edition::Editor);
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
-    const QMap<QString, int> objects{{"a", p.a},
-                                     {"b", p.b},
-                                     {"twin1", p.twin1},
-                                     {"twin2", p.twin2},
-                                     {"body", p.attic.location},
-                                     {"bodystrip", p.attic.loadout},
-                                     {"box", p.loft.location},
-                                     {"strip", p.loft.loadout}};
-    const int moved = objects.value(dragged);
-    const QPoint home = cornerOf(w, moved);
-    w.zLabel8->setText(QStringLiteral("before"));
-
-    if (target == QLatin1String("empty"))
-        dropAt(w, moved, emptySpot(w));
-    else
-        dropOn(w, moved, objects.value(target));
-
-    QCOMPARE(cornerOf(w, moved) == home, goesBack);
-    QCOMPARE(w.zLabel1->text(), under);
-    const int onto = objects.value(target);
-    QCOMPARE(w.zLabel8->text(), onto ? attributeOf(w, onto, Schema::Name) : QStringLiteral("before"));
-    QCOMPARE(w.Label7->text(), label7);
-    QCOMPARE(w.Plotpad->PointerShape(), 100);
-    QCOMPARE(w.pendingMoves, waits ? handlesOf({moved}) : QStringList());
-    QCOMPARE(w.locationcombo1->isVisible(), waits);
-    // Items end above the boxes.
-    QCOMPARE(layerOf(w, p.a), 3);
-}
-
-void tst_moves::severalSelectedMoveTogether()
-{
-    PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
-    // The labels now tell of a release over Attic's body...
-    clickObject(w, p.attic.location);
-    QCOMPARE(w.zLabel8->text(), QStringLiteral("Attic"));
-    clickObject(w, p.attic.loadout, Qt::ControlModifier);
-    QCOMPARE(w.Plotpad->Count(2), 2);
-    w.Plotpad->drawing().setCurrentHandle(p.lamp);
-    w.Plotpad->drawing().setLayer(0);
-    const QPoint body = cornerOf(w, p.attic.location);
-    const QPoint strip = cornerOf(w, p.attic.loadout);
-
-    // ... and the whole box is dragged away by its body.
-    dropAt(w, p.attic.location, emptySpot(w));
-
-    const QPoint moved = cornerOf(w, p.attic.location) - body;
-    QVERIFY(!moved.isNull());
-    QCOMPARE(cornerOf(w, p.attic.loadout) - strip, moved);
-    // The labels keep what they showed; the plan is restacked.
-    QCOMPARE(w.zLabel1->text(), QStringLiteral("Location"));
-    QCOMPARE(w.zLabel8->text(), QStringLiteral("Attic"));
-    QCOMPARE(w.Plotpad->PointerShape(), 100);
-    QCOMPARE(layerOf(w, p.lamp), 3);
-    QCOMPARE(layerOf(w, p.attic.location), 2);
-    QVERIFY(w.pendingMoves.isEmpty());
-}
-
-void tst_moves::releaseColoursAndLabels_data()
-{
-    QTest::addColumn<QString>("pressed");
-    QTest::addColumn<bool>("labelsCleared");
-    QTest::newRow("item let go over empty canvas") << "item" << false;
-    // The start object (handle 1) has no type: its release clears the names.
-    QTest::newRow("start object clicked") << "start" << true;
-}
-
-void tst_moves::releaseColoursAndLabels()
-{
-    QFETCH(QString, pressed);
-    QFETCH(bool, labelsCleared);
-    PlanFixture plan;
-    const MovesPlan p = writeMovesPlan(plan);
-    frmMain &w = openMovesPlan(plan);
-    QCOMPARE(p.start, 1);
-    const int object = pressed == QLatin1String("item") ? p.b : p.start;
-    press(w, centreOf(w, object));
-
-    // Between the press and the release the panel is given colours and
-    // field names of its own, to see what the release alone changes.
-    const QColor fieldFill(1, 2, 3), fieldText(4, 5, 6);
-    QList<QWidget *> fields{w.Text[1], w.Text[18], w.txtInfo, w.textheader, w.colour, w.Value, w.movehistory};
-    for (int n = 2; n <= 17; ++n)
-        fields << w.Text[size_t(n)];
-    for (QWidget *field : fields) {
-        PanelColours::setBackground(field, fieldFill);
-        PanelColours::setForeground(field, fieldText);
-    }
-    PanelColours::setBackground(w.Combo1, QColor(10, 20, 30));
-    PanelColours::setForeground(w.Combo1, QColor(40, 50, 60));
-    for (QLabel *label : w.Label)
-        label->setText(QStringLiteral("name"));
-
-    // What the release leaves, seen before the click that follows it.
-    QHash<QWidget *, QPair<QColor, QColor>> seen;
-    QPair<QColor, QColor> combo;
-    QStringList names;
-    QObject spy;
-    connect(w.Plotpad, &Plotwell::MouseUp, &spy, [&] {
-        for (QWidget *field : fields)
-            seen.insert(field, {baseOf(field), textColourOf(field)});
-        combo = {baseOf(w.Combo1), textColourOf(w.Combo1)};
-        names = labelTexts(w);
-    });
-    release(w, pressed == QLatin1String("item") ? emptySpot(w) : centreOf(w, object));
-
-    QVERIFY(!seen.isEmpty());
-    if (pressed == QLatin1String("item")) {
-        // B left the list (it was never on it) and gave Combo1 its colours.
-        QCOMPARE(combo.first, Wine);
-        QCOMPARE(combo.second, White);
-    }
-    for (QWidget *field : std::as_const(fields)) {
-        const bool spread = field == w.Value || field == w.movehistory
-            || std::find(w.Text.begin() + 2, w.Text.begin() + 18, field) != w.Text.begin() + 18;
-        QCOMPARE(seen.value(field), spread ? combo : qMakePair(fieldFill, fieldText));
-    }
-    QCOMPARE(names, labelsCleared ? QStringList(16, QString()) : QStringList(16, QStringLiteral("name")));
-}
-
-void tst_moves::releaseOnAPicture_data()
-{
-    QTest::addColumn<bool>("linked");
-    QTest::addColumn<bool>("pictureLast");
-    QTest::addColumn<int>("layer");
-    QTest::addColumn<QString>("under");
-    // The release stops when the restacking leaves a picture current.
-    QTest::newRow("picture last in the plan") << false << true << 2 << "";
-    QTest::newRow("an item last in the plan") << false << false << 2 << "Pic";
-    QTest::newRow("picture with a linked file") << true << true << 1 << "";
-}
-
-void tst_moves::releaseOnAPicture()
-{
-    QFETCH(bool, linked);
-    QFETCH(bool, pictureLast);
-    QFETCH(int, layer);
-    QFETCH(QString, under);
-    PlanFixture plan;
-    int picture = 0;
-    int item = 0;
-    QVERIFY(plan.writePlanFile([&](Drawing &d) {
-        addStart(d, {"Attic"});
-        addBox(d, "Attic", 20, 10, 0);
-        if (!pictureLast)
-            picture = addPicture(d, 100, 100, 130, 130, 1);
-        item = addItem(d, "Jar", "Attic", 45, 75, 0);
-        if (pictureLast)
-            picture = addPicture(d, 100, 100, 130, 130, 1);
-        if (linked)
-            d.setAttribute(Schema::LinkedPath, u"photo.png");
-    }));
-    frmMain &w = openMovesPlan(plan);
-
-    click(w, centreOf(w, picture));
-
-    QCOMPARE(layerOf(w, picture), layer);
-    // Restacked: the item is above the boxes.
-    QCOMPARE(layerOf(w, item), 3);
-    QCOMPARE(w.zLabel1->text(), under);
 }
 
 QTEST_MAIN(tst_moves)

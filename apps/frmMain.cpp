@@ -27,7 +27,7 @@
 namespace {
 
 // A widget that keeps the pop-up list and the box chooser floating over the
-// canvas's top-left corner while the canvas fills it.
+// canvas's top-right corner while the canvas fills it.
 class CanvasHost : public QWidget
 {
 public:
@@ -42,12 +42,15 @@ protected:
     {
         if (canvas)
             canvas->setGeometry(rect());
+        // Over the top-right corner: ZoomIn brings a box to the top-left one,
+        // where the move-in lands the items, and the list must not hide them.
+        const int left = qMax(8, width() - 308);
         if (popup)
-            popup->setGeometry(8, 8, 300, 240);
+            popup->setGeometry(left, 8, 300, 240);
         if (chooserBack)
-            chooserBack->setGeometry(8, 252, 300, 36);
+            chooserBack->setGeometry(left, 252, 300, 36);
         if (chooser)
-            chooser->setGeometry(14, 256, 288, 28);
+            chooser->setGeometry(left + 6, 256, 288, 28);
     }
 };
 
@@ -376,6 +379,10 @@ void frmMain::connectControls()
     connect(Command4, &QPushButton::clicked, this, &frmMain::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
     connect(filefinder, &QPushButton::clicked, this, &frmMain::filefinder_Click);
+
+    // Moving items: a drop on a box's strip, the box chooser.
+    connect(Plotpad, &Plotwell::MouseUp, this, &frmMain::Plotpad_MouseUp);
+    connect(locationcombo1, qOverload<int>(&QComboBox::activated), this, [this] { locationcombo1_Click(); });
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -247,4 +247,15 @@ private:
     QIcon m_normalPicture;          // the two shortcut-button pictures, loaded on first use
     QIcon m_currentPicture;
     bool m_fillingPanel = false;    // a refresh is putting an object's own values into the fields
+
+    // --- moving items: the pending-move list, the release, box totals, the move-in
+public:
+    void Plotpad_MouseUp(int Button, int Shift, double X, double Y);
+    void locationcombo1_Click();      // the box chooser: sends every pending item into the box
+
+private:
+    void addPendingMove();            // the pressed item (zLabel7) joins the list
+    void removePendingMove();         // the pressed item leaves it
+    void updateBoxTotals();           // every box's "Value" from the items it holds
+    void spreadReleaseColours();
 };

@@ -21,13 +21,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 // A widget that keeps the pop-up list and the box chooser floating over the
-// canvas's top-left corner while the canvas fills it.
+// canvas's top-right corner while the canvas fills it: the top-left corner is
+// where a box is brought into view, which the list must not hide. They keep
+// clear of the canvas's vertical scroll bar.
 class CanvasHost : public QWidget
 {
 public:
@@ -42,12 +47,14 @@ protected:
     {
         if (canvas)
             canvas->setGeometry(rect());
+        const int right = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+        const int left = std::max(0, right - 300);
         if (popup)
-            popup->setGeometry(8, 8, 300, 240);
+            popup->setGeometry(left, 8, 300, 240);
         if (chooserBack)
-            chooserBack->setGeometry(8, 252, 300, 36);
+            chooserBack->setGeometry(left, 252, 300, 36);
         if (chooser)
-            chooser->setGeometry(14, 256, 288, 28);
+            chooser->setGeometry(left + 6, 256, 288, 28);
     }
 };
 
@@ -370,6 +377,9 @@ void frmMain::connectControls()
 
     connect(SaveChanges, &QPushButton::clicked, this, &frmMain::SaveChanges_Click);
     connect(btnquit, &QPushButton::clicked, this, &frmMain::btnquit_Click);
+
+    // The wheel through the boxes
+    connect(Plotpad, &Plotwell::MouseWheel, this, &frmMain::Plotpad_MouseWheel);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

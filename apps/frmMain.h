@@ -106,7 +106,7 @@ public:
     QComboBox *Combo2 = nullptr;                   // month advancer
     QCalendarWidget *Calendar1 = nullptr;
 
-    // Pop-up list over the canvas's top-left corner
+    // Pop-up list over the canvas's top-right corner
     QFrame *Picture8 = nullptr;
     QLabel *Label19 = nullptr;
     QListWidget *List1 = nullptr;
@@ -170,6 +170,9 @@ public:
     void SaveChanges_Click();
     void btnquit_Click();
 
+    // The wheel through the boxes
+    void Plotpad_MouseWheel(int Button, int Shift, int Delta, double X, double Y);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -213,6 +216,9 @@ private:
     bool alarmDatesReadable();
     bool saveDocument();
 
+    // The end of start-up: the first box current and in view
+    void initialView();
+
     Edition m_edition;
     Platform &m_platform;
     std::unique_ptr<Plan> m_plan;
@@ -225,4 +231,5 @@ private:
     QIcon m_normalPicture;          // the two shortcut-button pictures, loaded on first use
     QIcon m_currentPicture;
     bool m_fillingPanel = false;    // a refresh is putting an object's own values into the fields
+    int m_wheelTravel = 0;          // wheel turn not yet worth a whole box step (fine-grained wheels)
 };

@@ -378,7 +378,9 @@ void frmMain::connectControls()
     connect(SaveChanges, &QPushButton::clicked, this, &frmMain::SaveChanges_Click);
     connect(btnquit, &QPushButton::clicked, this, &frmMain::btnquit_Click);
 
-    // The wheel through the boxes
+    // Linked files and folders, dropped files, the wheel through the boxes
+    connect(Plotpad, &Plotwell::DblClick, this, &frmMain::Plotpad_DblClick);
+    connect(Plotpad, &Plotwell::FileDrop, this, &frmMain::Plotpad_FileDrop);
     connect(Plotpad, &Plotwell::MouseWheel, this, &frmMain::Plotpad_MouseWheel);
 }
 

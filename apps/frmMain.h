@@ -170,7 +170,9 @@ public:
     void SaveChanges_Click();
     void btnquit_Click();
 
-    // The wheel through the boxes
+    // Linked files and folders, dropped files, the wheel through the boxes
+    void Plotpad_DblClick();
+    void Plotpad_FileDrop(double X, double Y, const QString &FileName, int FileIndex);
     void Plotpad_MouseWheel(int Button, int Shift, int Delta, double X, double Y);
 
 protected:
@@ -218,6 +220,12 @@ private:
 
     // The end of start-up: the first box current and in view
     void initialView();
+    // Linked files and folders
+    void openLinkedPath(const QString &path);
+    bool makeItemFolder(const QString &name);
+    void showLinkedPath(qint32 object, const QString &path);
+    // The reader's view of the whole drawing from its top-left corner
+    void resetView();
 
     Edition m_edition;
     Platform &m_platform;
@@ -232,4 +240,5 @@ private:
     QIcon m_currentPicture;
     bool m_fillingPanel = false;    // a refresh is putting an object's own values into the fields
     int m_wheelTravel = 0;          // wheel turn not yet worth a whole box step (fine-grained wheels)
+    int m_dropY = 0;                // where the next file of the same drop goes, below the one before
 };

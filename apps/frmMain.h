@@ -224,7 +224,7 @@ private:
     void openLinkedPath(const QString &path);
     bool makeItemFolder(const QString &name);
     void showLinkedPath(qint32 object, const QString &path);
-    // The reader's view of the whole drawing from its top-left corner
+    // The reader's view reset: base size, a fixed scroll position
     void resetView();
 
     Edition m_edition;

@@ -1,5 +1,5 @@
-// The reader's view reset: the whole drawing at its base size from a fixed
-// scroll position, with nothing current but the first object, not selected.
+// The reader's view reset: the drawing at its base size from a fixed scroll
+// position, with the first object current and not selected.
 
 #include "frmMain.h"
 

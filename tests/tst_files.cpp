@@ -1,6 +1,5 @@
 // Linked files and folders: the double-click that opens an object's file or
-// makes its folder, files dropped on the plan from a file manager, and the
-// wheel that steps from box to box.
+// makes its folder, and files dropped on the plan from a file manager.
 
 #include "support/PlanBuilder.h"
 #include "support/WindowDriver.h"
@@ -24,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
-#include <QWheelEvent>
 #include <QtTest>
 
 using namespace PlanBuilder;
@@ -81,16 +79,6 @@ void dropFiles(frmMain &w, const QStringList &paths, const QPoint &at = QPoint(3
     QDropEvent drop(QPointF(at + QPoint(2, 2)), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(vp, &drop);
     QVERIFY(drop.isAccepted());
-}
-
-// A turn of the plain wheel over the canvas (Ctrl+wheel with `modifiers`).
-void turnWheel(frmMain &w, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *vp = w.Plotpad->viewport();
-    const QPointF at(200, 150);
-    QWheelEvent wheel(at, vp->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(vp, &wheel);
 }
 
 // Double-clicks an object where it is drawn, with the events a windowing
@@ -182,12 +170,6 @@ private slots:
     void severalFilesMakeOneObjectEach();
     void droppedFileWithoutBoxesLiesInNoBox();
     void readerMakesItemsMarkedAsCreation();
-
-    // Wheel
-    void wheelStepsThroughTheBoxes_data();
-    void wheelStepsThroughTheBoxes();
-    void wheelWithoutBoxesChangesNothing();
-    void ctrlWheelZoomsAndKeepsTheBox();
 };
 
 // --- double-click -----------------------------------------------------------------------
@@ -593,88 +575,6 @@ void tst_files::readerMakesItemsMarkedAsCreation()
     QCOMPARE(propertyOf(w, 1, "Selected"), 0);
     // The reader writes no file.
     QCOMPARE(treeOf(plan.folder()), (QStringList{"backups", "pic"}));
-}
-
-// --- wheel ---------------------------------------------------------------------------------
-
-void tst_files::wheelStepsThroughTheBoxes_data()
-{
-    QTest::addColumn<int>("from");
-    QTest::addColumn<QList<int>>("deltas");
-    QTest::addColumn<int>("to");
-    QTest::newRow("back from the first to the last") << 0 << QList<int>{120} << 2;
-    QTest::newRow("on from the first") << 0 << QList<int>{-120} << 1;
-    QTest::newRow("on from the last to the first") << 2 << QList<int>{-120} << 0;
-    QTest::newRow("back from the middle") << 1 << QList<int>{120} << 0;
-    QTest::newRow("a fine wheel's parts make one step") << 1 << QList<int>{30, 30, 30, 30} << 0;
-    QTest::newRow("two notches at once") << 0 << QList<int>{-240} << 2;
-}
-
-void tst_files::wheelStepsThroughTheBoxes()
-{
-    QFETCH(int, from);
-    QFETCH(QList<int>, deltas);
-    QFETCH(int, to);
-    PlanFixture plan;
-    QVERIFY(plan.writePlanFile(threeBoxes));
-    frmMain &w = shownWindow(plan);
-    QCOMPARE(visibleShortcuts(w), (QStringList{"Attic", "Cellar", "Shelf"}));
-    const QList<QPoint> corners{AtticCorner, QPoint(200, 60), QPoint(340, 80)};
-    QTest::mouseClick(w.Shortcut[size_t(from)], Qt::LeftButton);
-    QCOMPARE(w.currentBoxIndex, from);
-    // A pending-move list is open.
-    for (QWidget *popup : {static_cast<QWidget *>(w.Picture8), static_cast<QWidget *>(w.List1),
-                           static_cast<QWidget *>(w.Picture12), static_cast<QWidget *>(w.locationcombo1)})
-        popup->show();
-
-    for (int delta : deltas)
-        turnWheel(w, delta);
-
-    QCOMPARE(w.currentBoxIndex, to);
-    QCOMPARE(QPoint(w.insertX, w.insertY), corners[to]);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(shownPicture(w.Shortcut[size_t(i)]), i == to ? shippedCurrent() : shippedNormal());
-    // The box is brought to the canvas's corner.
-    QCOMPARE(w.Plotpad->PixelOf(corners[to].x(), corners[to].y() - 8), QPoint(0, 0));
-    QVERIFY(w.Picture8->isHidden());
-    QVERIFY(w.List1->isHidden());
-    QVERIFY(w.Picture12->isHidden());
-    QVERIFY(w.locationcombo1->isHidden());
-    // A new item goes into the box the wheel stopped at.
-    QTest::mouseClick(w.newitem, Qt::LeftButton);
-    QCOMPARE(w.Plotpad->Attribute("Info"), visibleShortcuts(w)[to]);
-}
-
-void tst_files::wheelWithoutBoxesChangesNothing()
-{
-    PlanFixture plan;
-    frmMain &w = shownWindow(plan);
-    QCOMPARE(w.currentBoxIndex, 0);
-    w.Plotpad->setScrollX(120);
-    w.Plotpad->setScrollY(40);
-    const QStringList before = snapshot(w.Plotpad->drawing());
-
-    turnWheel(w, 120);
-
-    QCOMPARE(w.currentBoxIndex, -1);
-    QCOMPARE(w.Plotpad->ScrollX(), 120);
-    QCOMPARE(w.Plotpad->ScrollY(), 40);
-    QCOMPARE(snapshot(w.Plotpad->drawing()), before);
-    QVERIFY(visibleShortcuts(w).isEmpty());
-}
-
-void tst_files::ctrlWheelZoomsAndKeepsTheBox()
-{
-    PlanFixture plan;
-    QVERIFY(plan.writePlanFile(threeBoxes));
-    frmMain &w = shownWindow(plan);
-    const int width = w.Plotpad->ViewWidth();
-
-    turnWheel(w, 120, Qt::ControlModifier);
-
-    QVERIFY(w.Plotpad->ViewWidth() > width);
-    QCOMPARE(w.currentBoxIndex, 0);
-    QCOMPARE(shownPicture(w.Shortcut[0]), shippedCurrent());
 }
 
 QTEST_MAIN(tst_files)

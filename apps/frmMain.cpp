@@ -21,13 +21,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 // A widget that keeps the pop-up list and the box chooser floating over the
-// canvas's top-right corner while the canvas fills it.
+// canvas's top-right corner while the canvas fills it: the top-left corner is
+// where a box is brought into view, which the list must not hide. They keep
+// clear of the canvas's vertical scroll bar.
 class CanvasHost : public QWidget
 {
 public:
@@ -42,9 +47,8 @@ protected:
     {
         if (canvas)
             canvas->setGeometry(rect());
-        // Over the top-right corner: ZoomIn brings a box to the top-left one,
-        // where the move-in lands the items, and the list must not hide them.
-        const int left = qMax(8, width() - 308);
+        const int right = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+        const int left = std::max(0, right - 300);
         if (popup)
             popup->setGeometry(left, 8, 300, 240);
         if (chooserBack)
@@ -383,6 +387,11 @@ void frmMain::connectControls()
     // Moving items: a drop on a box's strip, the box chooser.
     connect(Plotpad, &Plotwell::MouseUp, this, &frmMain::Plotpad_MouseUp);
     connect(locationcombo1, qOverload<int>(&QComboBox::activated), this, [this] { locationcombo1_Click(); });
+
+    // Linked files and folders, dropped files, the wheel through the boxes
+    connect(Plotpad, &Plotwell::DblClick, this, &frmMain::Plotpad_DblClick);
+    connect(Plotpad, &Plotwell::FileDrop, this, &frmMain::Plotpad_FileDrop);
+    connect(Plotpad, &Plotwell::MouseWheel, this, &frmMain::Plotpad_MouseWheel);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -111,7 +111,7 @@ public:
     QComboBox *Combo2 = nullptr;                   // month advancer
     QCalendarWidget *Calendar1 = nullptr;
 
-    // Pop-up list over the canvas's top-left corner
+    // Pop-up list over the canvas's top-right corner
     QFrame *Picture8 = nullptr;
     QLabel *Label19 = nullptr;
     QListWidget *List1 = nullptr;
@@ -180,6 +180,11 @@ public:
     void Command5_Click();          // "Forward"
     void filefinder_Click();        // "Start": the view reset
 
+    // Linked files and folders, dropped files, the wheel through the boxes
+    void Plotpad_DblClick();
+    void Plotpad_FileDrop(double X, double Y, const QString &FileName, int FileIndex);
+    void Plotpad_MouseWheel(int Button, int Shift, int Delta, double X, double Y);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -234,6 +239,15 @@ private:
     bool alarmDatesReadable();
     bool saveDocument();
 
+    // The end of start-up: the first box current and in view
+    void initialView();
+    // Linked files and folders
+    void openLinkedPath(const QString &path);
+    bool makeItemFolder(const QString &name);
+    void showLinkedPath(qint32 object, const QString &path);
+    // The reader's view reset: base size, a fixed scroll position
+    void resetView();
+
     Edition m_edition;
     Platform &m_platform;
     std::unique_ptr<Plan> m_plan;
@@ -258,4 +272,7 @@ private:
     void removePendingMove();         // the pressed item leaves it
     void updateBoxTotals();           // every box's "Value" from the items it holds
     void spreadReleaseColours();
+
+    int m_wheelTravel = 0;          // wheel turn not yet worth a whole box step (fine-grained wheels)
+    int m_dropY = 0;                // where the next file of the same drop goes, below the one before
 };

@@ -223,6 +223,7 @@ void Plotwell::Impl::prepareCaptions(const Plotwell &w)
     captionFont.setStyleHint(QFont::SansSerif);
     captionFont.setPixelSize(pixels);
     captionMetrics = QFontMetrics(captionFont);
+    captionMeasure.setFont(captionFont);
     captionBoxHeight = captionMetrics.height() + 2 * CaptionPadY;
 }
 
@@ -234,7 +235,7 @@ int Plotwell::Impl::captionWidthOf(ObjectFacts &f, const Drawing::Object &o)
         // The caption may have changed: measured again, and its glyphs and
         // ink found again when next needed.
         const bool none = o.attributes.utf8View(AttributeStore::CaptionKey).isEmpty();
-        f.captionWidth = none ? 0 : captionMetrics.horizontalAdvance(PlotwellDetail::captionText(o)) + 2 * CaptionPadX;
+        f.captionWidth = none ? 0 : captionMeasure.width(PlotwellDetail::captionText(o)) + 2 * CaptionPadX;
         f.inkKnown = false;
         glyphs.remove(o.handle);
     }
@@ -271,7 +272,7 @@ QRect Plotwell::Impl::captionInk(ObjectFacts &f, const Drawing::Object &o)
             // The boxes are rounded to whole pixels: a pixel of room on each
             // side, another across for subpixel (LCD) filtering and below
             // for the baseline, which may fall a fraction lower.
-            const QRect tight = captionMetrics.tightBoundingRect(text);
+            const QRect tight = captionMeasure.ink(text);
             ink = tight.translated(0, captionMetrics.ascent()).adjusted(-2, -1, 2, 2);
         }
         // Kept in 16 bits; a box that does not fit counts as anywhere.

@@ -4,6 +4,7 @@
 // included anywhere else.
 
 #include "canvas/Plotwell.h"
+#include "canvas/PlotwellCaptionMeasure.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -196,6 +197,7 @@ struct Plotwell::Impl
 
     QFont captionFont;
     QFontMetrics captionMetrics{QFont()};
+    PlotwellCaptionMeasure captionMeasure;   // caption widths and ink in captionFont
     int captionPixels = -1;       // pixel size the metrics and widths are for; 0 when captions are hidden
     int captionBoxHeight = 0;     // text line plus padding
 

@@ -1,5 +1,6 @@
 // Start-up: prepares the window, loads the plan and fills the type list, the
-// box list and the shortcut buttons from the start object.
+// box list and the shortcut buttons from the start object, and ends with the
+// initial view.
 
 #include "frmMain.h"
 
@@ -67,6 +68,7 @@ void frmMain::showStartObject()
     relabelShortcuts();
     m_plan->makeCurrent(1);
     m_plan->setSelected(1, false);
+    initialView();
 }
 
 void frmMain::fillMonthAdvancer()

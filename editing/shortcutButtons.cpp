@@ -112,6 +112,10 @@ void frmMain::Shortcut_Click(int Index)
                 insertX = x1;
                 insertY = y1;
             } else {
+                // The reader shows the box it went to selected; the box it
+                // showed before goes back to normal, so that a later click on
+                // one box does not drag every box visited since.
+                m_plan->clearSelection();
                 m_plan->setSelected(h, true);
             }
         }

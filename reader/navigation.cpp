@@ -97,8 +97,6 @@ void frmMain::reloadBackup()
     if (starthandle == 0)
         createStartObject();
     showStartObject();
-    stackingRefresh();
-    Shortcut_Click(0);
     showTitle();
 }
 
@@ -121,13 +119,5 @@ void frmMain::Command5_Click()
 
 void frmMain::filefinder_Click()
 {
-    // The view at the base scale from the plan's top-left corner, where the
-    // start object lies, with nothing of object 1 selected.
-    Plotpad->setViewMode(0);
-    Plotpad->setViewWidth(Plotpad->BaseWidth());
-    Plotpad->setViewHeight(Plotpad->BaseHeight());
-    Plotpad->setScrollX(0);
-    Plotpad->setScrollY(0);
-    m_plan->makeCurrent(1);
-    m_plan->setSelected(1, false);
+    resetView();
 }

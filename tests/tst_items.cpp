@@ -172,18 +172,25 @@ void tst_items::stackingPutsItemsAboveBoxes()
     int under = 0;       // an item lying under a box body on a higher layer
     int picture = 0;
     int strip = 0;
+    QList<QPair<int, int>> layers;   // each object's layer in the plan file
     QVERIFY(plan.writePlanFile([&](Drawing &d) {
         addStart(d, {QStringLiteral("Attic"), QStringLiteral("Cellar")});
         under = addItem(d, QStringLiteral("Drill"), QStringLiteral("Attic"), 60, 30, 0);
         const BoxParts attic = addBox(d, QStringLiteral("Attic"), 40, 10, 5);
         strip = attic.loadout;
         d.setLayer(4);
-        addBox(d, QStringLiteral("Cellar"), 120, 10, 0);
-        addItem(d, QStringLiteral("Saw"), QStringLiteral("Cellar"), 200, 100, 7);
+        const BoxParts cellar = addBox(d, QStringLiteral("Cellar"), 120, 10, 0);
+        const int saw = addItem(d, QStringLiteral("Saw"), QStringLiteral("Cellar"), 200, 100, 7);
         picture = addPicture(d, 250, 100, 300, 150, 1);
+        layers = {{under, 0}, {attic.location, 5}, {cellar.location, 0}, {saw, 7}};
     }));
     frmMain &w = shownWindow(plan);
     Plotwell *canvas = w.Plotpad;
+    // Start-up has restacked the plan: the layers go back to the file's.
+    for (const auto &[handle, layer] : std::as_const(layers)) {
+        canvas->setCurrentHandle(handle);
+        canvas->setLayer(layer);
+    }
 
     // Before: the box body covers the item.
     clickObject(w, under);

@@ -370,6 +370,14 @@ void frmMain::connectControls()
 
     connect(SaveChanges, &QPushButton::clicked, this, &frmMain::SaveChanges_Click);
     connect(btnquit, &QPushButton::clicked, this, &frmMain::btnquit_Click);
+
+    // Alarms and search. The month advancer acts on an entry the user picks,
+    // never on its index set by the program.
+    connect(Alarm, &QPushButton::clicked, this, &frmMain::setAlarmDate);
+    connect(Command1, &QPushButton::clicked, this, &frmMain::showAlarmList);
+    connect(Combo2, qOverload<int>(&QComboBox::activated), this, &frmMain::advanceMonths);
+    connect(btnsearch, &QPushButton::clicked, this, &frmMain::btnsearch_Click);
+    connect(txttagname, &QLineEdit::returnPressed, this, &frmMain::btnsearch_Click);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -170,6 +170,9 @@ public:
     void SaveChanges_Click();
     void btnquit_Click();
 
+    // Search
+    void btnsearch_Click();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -212,6 +215,11 @@ private:
     // Quit
     bool alarmDatesReadable();
     bool saveDocument();
+
+    // Alarms: the Alarm button, the month advancer, the alarm list
+    void setAlarmDate();
+    void advanceMonths();
+    void showAlarmList();
 
     Edition m_edition;
     Platform &m_platform;

@@ -185,6 +185,8 @@ void tst_alarms::alarmList_data()
     // A strip is due and painted like any object, but not listed.
     QTest::newRow("only a loadout strip") << false << Alarms{{AtticStrip, dateText(today)}} << QStringList{}
                                           << QList<int>{AtticStrip} << 1;
+    QTest::newRow("the start object") << false << Alarms{{Start, dateText(today)}} << QStringList{} << QList<int>{Start}
+                                      << 1;
     QTest::newRow("location part") << false << Alarms{{Cellar, dateText(today)}} << QStringList{"Cellar", Rule}
                                    << QList<int>{Cellar} << 1;
     // The scan does not stop at a date it cannot read: the items after it are

@@ -97,6 +97,7 @@ private slots:
     void search();
     void returnInTheFieldSearches();
     void searchReplacesTheList();
+    void linesAreNeverCutShort();
 };
 
 void tst_search::search_data()
@@ -197,6 +198,41 @@ void tst_search::searchReplacesTheList()
     // A press on the canvas closes the list again.
     click(w, w.Plotpad->PixelOf(600, 400));
     QVERIFY(!w.List1->isVisible());
+}
+
+// The list is given every line's size, so that thousands of lines need not
+// each be laid out by the list: a size too small would cut a name short.
+void tst_search::linesAreNeverCutShort()
+{
+    const QStringList names{QStringLiteral("AVAVAV Wavy TTTT yy ffi fl Workshop tool chest with a long name"),
+                            QStringLiteral("Ölkanne für die Werkstatt, groß"), QStringLiteral("Фонарь керосиновый"),
+                            QStringLiteral("懐中電灯と予備の電池"), QStringLiteral("Café crème e\u0301")};
+    PlanFixture plan;
+    const bool written = plan.writePlanFile([&](Drawing &d) {
+        PlanBuilder::addStart(d, {"Attic"});
+        PlanBuilder::addBox(d, "Attic", 100, 100, 2);
+        for (int i = 0; i < names.size(); ++i)
+            PlanBuilder::addItem(d, names[i], "Attic", 300, 100 + 20 * i, 3);
+    });
+    QVERIFY(written);
+    frmMain &w = shownWindow(plan, QSize(1366, 768));
+    typeSearch(w, QString());
+    QTest::mouseClick(w.btnsearch, Qt::LeftButton);
+    QCOMPARE(w.List1->count(), 3 * names.size() + 2);   // the box's location part and its rule too
+
+    // What the list would have measured itself.
+    QListWidget reference;
+    reference.setFont(w.List1->font());
+    for (int i = 0; i < w.List1->count(); ++i) {
+        const QString text = w.List1->item(i)->text();
+        reference.addItem(text);
+        const QSize own = reference.sizeHintForIndex(reference.model()->index(i, 0));
+        const QSize given = w.List1->item(i)->sizeHint().isValid()
+                                ? w.List1->item(i)->sizeHint()
+                                : w.List1->sizeHintForIndex(w.List1->model()->index(i, 0));
+        QVERIFY2(given.width() >= own.width(), qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(given.width()).arg(own.width())));
+        QCOMPARE(given.height(), own.height());
+    }
 }
 
 QTEST_MAIN(tst_search)

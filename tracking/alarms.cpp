@@ -8,6 +8,7 @@
 #include "frmMain.h"
 
 #include "editing/PanelColours.h"
+#include "plan/AttributeWalk.h"
 #include "plan/Plan.h"
 #include "plan/Schema.h"
 #include "platform/DateText.h"
@@ -16,7 +17,6 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,18 +74,9 @@ void frmMain::showAlarmList()
     // Objects whose alarm text is no date: the quit refuses to save them, so
     // the editor lists them after the due ones, for the user to correct.
     QList<Plan::Handle> unreadable;
-    // Plans repeat the same few dates; each text is read once.
-    QHash<QString, QDate> dates;
 
-    m_plan->forEachObject([&](const Plan::ObjectRef &o) {
-        const QByteArrayView stored = o.utf8(Schema::AlarmDate);
-        if (stored.isEmpty())
-            return;
-        const QString text = QString::fromUtf8(stored);
-        auto known = dates.constFind(text);
-        if (known == dates.cend())
-            known = dates.insert(text, DateText::fromText(text));
-        const QDate date = *known;
+    forEachWithAttribute(*m_plan, Schema::AlarmDate, [&](const Plan::ObjectRef &o, QByteArrayView stored) {
+        const QDate date = DateText::fromText(QString::fromUtf8(stored));
         // A date that cannot be read is not due, and the scan goes on.
         if (!date.isValid()) {
             if (!reader())
@@ -120,7 +111,7 @@ void frmMain::showAlarmList()
         lines << tr(" Alarm date cannot be read: \"%1\"").arg(o.text(Schema::AlarmDate));
         ResultList::addBlock(lines, o);
     }
-    List1->addItems(lines);
+    ResultList::addLines(List1, lines);
 
     // The scan went through every object and leaves the last one current.
     if (m_plan->count() > 0)

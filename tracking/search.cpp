@@ -43,6 +43,6 @@ void frmMain::btnsearch_Click()
         if (!o.isA(Schema::KindLoadout))
             ResultList::addBlock(lines, o);
     }
-    List1->addItems(lines);
+    ResultList::addLines(List1, lines);
     // The last object found stays current.
 }

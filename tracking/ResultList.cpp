@@ -7,9 +7,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QFontMetricsF>
-#include <QtMath>
 #include <QHash>
 #include <QListWidget>
+#include <QtMath>
 
 #include <array>
 
@@ -36,8 +36,8 @@ namespace {
 // characters all lie below U+0590 (Latin, Greek, Cyrillic, Armenian) and are
 // all in the font itself is measured as the sum of its characters' advances,
 // kept per character: shaping every line would cost more than all the rest
-// of a search. Kerning and ligatures only narrow such a line, so the sum is
-// never too small for it to show whole. Other lines (other scripts, letters
+// of a search. Kerning and ligatures narrow such a line if anything, so the
+// sum leaves it room to show whole. Other lines (other scripts, letters
 // taken from another font, which may be taller) are left to the list.
 class LineWidths
 {

@@ -392,6 +392,14 @@ void frmMain::connectControls()
     connect(Plotpad, &Plotwell::DblClick, this, &frmMain::Plotpad_DblClick);
     connect(Plotpad, &Plotwell::FileDrop, this, &frmMain::Plotpad_FileDrop);
     connect(Plotpad, &Plotwell::MouseWheel, this, &frmMain::Plotpad_MouseWheel);
+
+    // Alarms and search. The month advancer acts on an entry the user picks,
+    // never on its index set by the program.
+    connect(Alarm, &QPushButton::clicked, this, &frmMain::setAlarmDate);
+    connect(Command1, &QPushButton::clicked, this, &frmMain::showAlarmList);
+    connect(Combo2, qOverload<int>(&QComboBox::activated), this, &frmMain::advanceMonths);
+    connect(btnsearch, &QPushButton::clicked, this, &frmMain::btnsearch_Click);
+    connect(txttagname, &QLineEdit::returnPressed, this, &frmMain::btnsearch_Click);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

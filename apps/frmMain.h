@@ -185,6 +185,9 @@ public:
     void Plotpad_FileDrop(double X, double Y, const QString &FileName, int FileIndex);
     void Plotpad_MouseWheel(int Button, int Shift, int Delta, double X, double Y);
 
+    // Search
+    void btnsearch_Click();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -245,8 +248,13 @@ private:
     void openLinkedPath(const QString &path);
     bool makeItemFolder(const QString &name);
     void showLinkedPath(qint32 object, const QString &path);
-    // The reader's view reset: base size, a fixed scroll position
+    // The reader's view reset: base size, from the plan's top-left corner
     void resetView();
+
+    // Alarms: the Alarm button, the month advancer, the alarm list
+    void setAlarmDate();
+    void advanceMonths();
+    void showAlarmList();
 
     Edition m_edition;
     Platform &m_platform;

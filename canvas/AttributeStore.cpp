@@ -32,6 +32,8 @@ int writeHeader(char *out, quint16 key, qsizetype length)
 
 qsizetype AttributeStore::find(quint16 key, qsizetype *valueOffset, qsizetype *valueLength) const
 {
+    if (!(m_keyMask & keyBit(key)))
+        return -1;
     const char *p = m_data.constData();
     const qsizetype n = m_data.size();
     qsizetype pos = 0;
@@ -95,6 +97,7 @@ void AttributeStore::setUtf8Value(quint16 key, const char *utf8, qsizetype lengt
     if (header < 0) {
         if (length == 0)
             return;
+        m_keyMask |= keyBit(key);
         char head[2 + MaxVarintBytes];
         const int headSize = writeHeader(head, key, length);
         if (key == CaptionKey) {
@@ -145,6 +148,21 @@ void AttributeStore::setUtf8Value(quint16 key, const char *utf8, qsizetype lengt
     out += length;
     std::memcpy(out, in + tail, size_t(m_data.size() - tail));
     m_data = std::move(rebuilt);
+    // A removed record may have been the only one behind its bit.
+    if (length == 0)
+        rebuildKeyMask();
+}
+
+void AttributeStore::setBytes(const QByteArray &records)
+{
+    m_data = records;
+    rebuildKeyMask();
+}
+
+void AttributeStore::rebuildKeyMask()
+{
+    m_keyMask = 0;
+    forEach([this](quint16 key, const char *, qsizetype) { m_keyMask |= keyBit(key); });
 }
 
 int AttributeStore::size() const

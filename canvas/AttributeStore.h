@@ -44,10 +44,20 @@ private:
     // the offset/length of its value.
     qsizetype find(quint16 key, qsizetype *valueOffset, qsizetype *valueLength) const;
 
+    static quint64 keyBit(quint16 key) { return quint64(1) << (key & 63); }
+    // Takes a block of records whose layout has been checked.
+    void setBytes(const QByteArray &records);
+    void rebuildKeyMask();
+
     // The file reader checks whole blocks and hands them over in one go.
     friend class DrawingFileReader;
 
     QByteArray m_data;
+    // One bit, key id modulo 64, for every key that has a record: a lookup of
+    // a key whose bit is clear reads nothing of the block. Walks over the
+    // plan ask every object for keys that most objects lack (an item's alarm
+    // date), and without the bits each such lookup would read the whole block.
+    quint64 m_keyMask = 0;
 };
 
 // Record layout: 2 bytes key (little endian), then the value length as a

@@ -1,5 +1,7 @@
 #include "canvas/Drawing.h"
 
+#include "canvas/Prefetch.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -312,6 +314,66 @@ void Drawing::moveBy(int dx, int dy)
 
 // --- whole-drawing operations -------------------------------------------------
 
+namespace {
+
+// "Contains the text, letter case ignored" on an attribute's stored UTF-8
+// bytes. A search reads the value of every object in the plan; most values
+// and texts are ASCII, and those are compared byte by byte instead of making
+// a QString of every value. Anything else goes through QString's own
+// comparison, whose case folding can also match non-ASCII letters
+// (U+212A KELVIN SIGN folds to "k").
+class ContainsIgnoringCase
+{
+public:
+    explicit ContainsIgnoringCase(QStringView text)
+        : m_text(text)
+    {
+        m_ascii = true;
+        m_lower.reserve(text.size());
+        for (QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                m_ascii = false;
+                break;
+            }
+            m_lower.append(lowerAscii(char(c.unicode())));
+        }
+    }
+
+    bool operator()(QByteArrayView value) const
+    {
+        if (m_ascii) {
+            bool asciiValue = true;
+            for (char c : value)
+                asciiValue = asciiValue && uchar(c) < 0x80;
+            if (asciiValue)
+                return containsAscii(value);
+        }
+        return QString::fromUtf8(value).contains(m_text, Qt::CaseInsensitive);
+    }
+
+private:
+    static char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+    bool containsAscii(QByteArrayView value) const
+    {
+        const qsizetype m = m_lower.size();
+        for (qsizetype i = 0; i + m <= value.size(); ++i) {
+            qsizetype k = 0;
+            while (k < m && lowerAscii(value[i + k]) == m_lower[k])
+                ++k;
+            if (k == m)
+                return true;
+        }
+        return false;
+    }
+
+    QStringView m_text;
+    QByteArray m_lower;
+    bool m_ascii = true;
+};
+
+} // namespace
+
 Drawing::Handle Drawing::findObject(QStringView key, QStringView text, int option)
 {
     const int id = keyId(key);
@@ -335,7 +397,12 @@ Drawing::Handle Drawing::findObject(QStringView key, QStringView text, int optio
     }
 
     const QByteArray utf8Text = exact ? text.toUtf8() : QByteArray();
+    const ContainsIgnoringCase contains(text);
     for (size_t i = start; i < m_objects.size(); ++i) {
+        // The blocks lie all over the heap: ask for the ones a few objects
+        // ahead while this one is compared.
+        if (i + PrefetchDistance < m_objects.size())
+            prefetchMemory(m_objects[i + PrefetchDistance].attributes.bytes().data());
         const AttributeStore &attrs = m_objects[i].attributes;
         bool hit;
         if (exact) {
@@ -349,7 +416,7 @@ Drawing::Handle Drawing::findObject(QStringView key, QStringView text, int optio
         } else if (text.isEmpty()) {
             hit = true;
         } else {
-            hit = id >= 0 && QStringView(attrs.value(quint16(id))).contains(text, Qt::CaseInsensitive);
+            hit = id >= 0 && contains(attrs.utf8View(quint16(id)));
         }
         if (hit) {
             m_current = m_lastFound = m_objects[i].handle;

@@ -295,7 +295,7 @@ bool DrawingFileReader::readObjects(quint64 length)
         if (!checkAttributes(reinterpret_cast<const uchar *>(p), qsizetype(attributeBytes)))
             return false;
         if (attributeBytes > 0)
-            o.attributes.m_data = QByteArray(p, qsizetype(attributeBytes));
+            o.attributes.setBytes(QByteArray(p, qsizetype(attributeBytes)));
         if (o.selected)
             ++m_result.m_selectedCount;
         m_result.m_objects.push_back(std::move(o));

@@ -1,5 +1,6 @@
 // The end of start-up: the first box of the box list current and in view,
-// every object on its stacking layer, and the insert point set for new items.
+// every object on its stacking layer, the insert point set for new items and,
+// in the editor, the alarms that are due listed.
 
 #include "frmMain.h"
 
@@ -19,6 +20,8 @@ void frmMain::initialView()
         const Plan::ObjectRef last = m_plan->object(m_plan->current());
         insertX = last.x1();
         insertY = last.y1();
+        // The editor opens with the alarms that are due in view.
+        showAlarmList();
     }
     Shortcut_Click(0);
 }

@@ -40,6 +40,15 @@ QString toText(const QDate &date, const QLocale &locale)
 
 namespace {
 
+// The locale's four-digit short form as a list of pieces, for reading the
+// texts that toText writes without Qt's general date parser, which takes
+// microseconds a text: the alarm list reads every alarm date of the plan.
+struct Piece
+{
+    enum Kind { Day, Month, MonthName, Year, Literal } kind;
+    QString literal;   // Literal only
+};
+
 // The formats fromText tries for one locale, worked out once: building them
 // takes several regular-expression passes, and a quit checks every alarm date
 // of the plan.
@@ -49,7 +58,107 @@ struct ReadingFormats
     QString native;
     QStringList fourDigitYears;
     QStringList twoDigitYears;
+    // Empty when the form has something the quick reading does not know
+    // (a weekday, a full month name, quoted text, two numbers in a row).
+    QList<Piece> pieces;
+    QStringList shortMonthNames;   // January first
 };
+
+QList<Piece> piecesOf(const QString &format)
+{
+    QList<Piece> pieces;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        if (c == QLatin1Char('\'') || (c.isLetter() && c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y')))
+            return {};
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+            Piece::Kind kind;
+            if (c == QLatin1Char('d') && run <= 2)
+                kind = Piece::Day;
+            else if (c == QLatin1Char('M') && run <= 2)
+                kind = Piece::Month;
+            else if (c == QLatin1Char('M') && run == 3)
+                kind = Piece::MonthName;
+            else if (c == QLatin1Char('y') && run == 4)
+                kind = Piece::Year;
+            else
+                return {};
+            // A number must end where a literal begins, or a day and a month
+            // written together could be split more than one way.
+            if (!pieces.isEmpty() && pieces.last().kind != Piece::Literal)
+                return {};
+            pieces.append({kind, QString()});
+        } else if (!pieces.isEmpty() && pieces.last().kind == Piece::Literal) {
+            pieces.last().literal += format.mid(i, run);
+        } else {
+            pieces.append({Piece::Literal, format.mid(i, run)});
+        }
+        i += run;
+    }
+    return pieces;
+}
+
+// Reads `text` by the pieces: a day or month of one or two digits, a year of
+// exactly four, a month name exactly as the locale writes it, the literals
+// exactly. Every text it reads, Qt's parser reads as the same date; anything
+// else it leaves to that parser (invalid QDate).
+QDate quickDate(const QString &text, const ReadingFormats &formats)
+{
+    if (formats.pieces.isEmpty())
+        return {};
+    int day = 0, month = 0, year = 0;
+    qsizetype pos = 0;
+    const qsizetype n = text.size();
+    auto digits = [&](int minDigits, int maxDigits, int *out) {
+        int value = 0, count = 0;
+        while (pos < n && count < maxDigits && text[pos] >= QLatin1Char('0') && text[pos] <= QLatin1Char('9')) {
+            value = value * 10 + (text[pos].unicode() - '0');
+            ++pos;
+            ++count;
+        }
+        *out = value;
+        return count >= minDigits && !(pos < n && text[pos] >= QLatin1Char('0') && text[pos] <= QLatin1Char('9'));
+    };
+    for (const Piece &piece : formats.pieces) {
+        switch (piece.kind) {
+        case Piece::Day:
+            if (!digits(1, 2, &day))
+                return {};
+            break;
+        case Piece::Month:
+            if (!digits(1, 2, &month))
+                return {};
+            break;
+        case Piece::Year:
+            if (!digits(4, 4, &year))
+                return {};
+            break;
+        case Piece::MonthName: {
+            month = 0;
+            for (int m = 0; m < formats.shortMonthNames.size() && month == 0; ++m) {
+                const QString &name = formats.shortMonthNames[m];
+                if (!name.isEmpty() && QStringView(text).mid(pos).startsWith(name))
+                    month = m + 1;
+            }
+            if (month == 0)
+                return {};
+            pos += formats.shortMonthNames[month - 1].size();
+            break;
+        }
+        case Piece::Literal:
+            if (!QStringView(text).mid(pos).startsWith(piece.literal))
+                return {};
+            pos += piece.literal.size();
+            break;
+        }
+    }
+    if (pos != n)
+        return {};
+    return QDate(year, month, day);   // invalid for a day the month does not have
+}
 
 const ReadingFormats &readingFormats(const QLocale &locale)
 {
@@ -62,6 +171,10 @@ const ReadingFormats &readingFormats(const QLocale &locale)
         cached.native = native;
         cached.fourDigitYears = QStringList{four, withLenientDayMonth(four)};
         cached.twoDigitYears = QStringList{two, withLenientDayMonth(two)};
+        cached.pieces = piecesOf(four);
+        cached.shortMonthNames.clear();
+        for (int m = 1; m <= 12; ++m)
+            cached.shortMonthNames << locale.monthName(m, QLocale::ShortFormat);
     }
     return cached;
 }
@@ -73,6 +186,9 @@ namespace {
 QDate dateOnly(const QString &trimmed, const QLocale &locale)
 {
     const ReadingFormats &formats = readingFormats(locale);
+    const QDate quick = quickDate(trimmed, formats);
+    if (quick.isValid())
+        return quick;
     for (const QString &format : formats.fourDigitYears) {
         const QDate date = locale.toDate(trimmed, format);
         if (date.isValid())

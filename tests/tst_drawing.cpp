@@ -206,7 +206,7 @@ void TestDrawing::currentIndex()
 }
 
 // Objects: 1 "Red box", 2 "blue Box", 3 "Green", 4 "BOX lid", 5 "Red box",
-// 6 without a Name, 7 "Kiste Äpfel".
+// 6 without a Name, 7 "Kiste Äpfel", 8 "Kelvin" spelt with the Kelvin sign.
 void TestDrawing::findObject_data()
 {
     QTest::addColumn<int>("current");
@@ -227,6 +227,12 @@ void TestDrawing::findObject_data()
     QTest::newRow("empty text: next object") << 3 << name << "" << first << 4;
     QTest::newRow("empty text: object without the key") << 5 << name << "" << first << 6;
     QTest::newRow("non-ASCII case folding") << 0 << name << QStringLiteral("äPFEL") << first << 7;
+    QTest::newRow("ASCII text not in a non-ASCII name") << 6 << name << "kisten" << first << 0;
+    QTest::newRow("ASCII text before a non-ASCII letter") << 0 << name << "KISTE " << first << 7;
+    QTest::newRow("text at the end of the name") << 2 << name << "LID" << first << 4;
+    QTest::newRow("text longer than any name") << 0 << name << "red box and more" << first << 0;
+    // U+212A folds to "k": an ASCII text finds it.
+    QTest::newRow("Kelvin sign found by k") << 0 << name << "kelvin" << first << 8;
     QTest::newRow("exact: first in creation order") << 4 << name << "Red box" << exact << 1;
     QTest::newRow("exact: case-sensitive") << 0 << name << "red box" << exact << 0;
     QTest::newRow("exact: whole text") << 0 << name << "Red" << exact << 0;
@@ -246,6 +252,7 @@ void TestDrawing::findObject()
         addNamed(d, QString::fromLatin1(n));
     addNamed(d, QString());
     addNamed(d, QStringLiteral("Kiste Äpfel"));
+    addNamed(d, QStringLiteral("\u212Aelvin"));
     d.setCurrentHandle(current);
 
     QCOMPARE(d.findObject(key, text, option), found);
@@ -471,6 +478,11 @@ void TestDrawing::attributeStore_data()
         << Writes{{AttributeStore::CaptionKey, QStringLiteral("Kühlschrank – 冷蔵庫 ✓")}, {0, "x"},
                   {AttributeStore::CaptionKey, "y"}};
     QTest::newRow("line breaks") << Writes{{5, "one\r\ntwo\r\n"}, {6, "\n"}};
+    // Keys 64 apart share a bit of the store's key mask: removing one must
+    // not hide the other, and the caption shares one with key 63.
+    QTest::newRow("keys 64 apart, the later removed") << Writes{{1, "a"}, {65, "b"}, {129, "c"}, {65, ""}};
+    QTest::newRow("keys 64 apart, the first removed") << Writes{{65, "b"}, {1, "a"}, {65, ""}, {1, "again"}};
+    QTest::newRow("caption and key 63") << Writes{{63, "x"}, {AttributeStore::CaptionKey, "cap"}, {63, ""}};
 }
 
 void TestDrawing::attributeStore()
@@ -507,6 +519,13 @@ void TestDrawing::attributeStore()
     }
     QVERIFY(!store.contains(77));
     QVERIFY(store.value(77).isEmpty());
+    // Keys that were written and removed are gone.
+    for (const auto &w : writes) {
+        if (!expected.contains(quint16(w.first))) {
+            QVERIFY(!store.contains(quint16(w.first)));
+            QVERIFY(store.utf8View(quint16(w.first)).isEmpty());
+        }
+    }
 }
 
 void TestDrawing::pictures()

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -62,6 +63,8 @@ private slots:
     void firstBoxIsCurrentAndInView();
     void newPlanHasNoCurrentBox();
     void popupListLeavesTheFirstBoxInView();
+    void alarmListAtStart_data();
+    void alarmListAtStart();
 };
 
 void tst_initialview::firstBoxIsCurrentAndInView_data()
@@ -161,6 +164,50 @@ void tst_initialview::popupListLeavesTheFirstBoxInView()
     QVERIFY(bar->isVisible());
     QVERIFY(!list.intersects(QRect(bar->mapTo(canvas, QPoint(0, 0)), bar->size())));
     QVERIFY(w.Picture8->visibleRegion().boundingRect() == w.Picture8->rect());
+}
+
+void tst_initialview::alarmListAtStart_data()
+{
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<bool>("lampDue");
+    QTest::addColumn<QStringList>("listed");   // empty: no list shown
+    const QStringList none{QStringLiteral(" No Alarms Activated Today")};
+    const QStringList lamp{QStringLiteral("Lamp"), QStringLiteral(" in Shelf"), QString(57, QLatin1Char('-'))};
+    QTest::newRow("editor, nothing due") << false << false << none;
+    QTest::newRow("editor, the lamp due") << false << true << lamp;
+    QTest::newRow("reader, the lamp due") << true << true << QStringList();
+}
+
+void tst_initialview::alarmListAtStart()
+{
+    QFETCH(bool, reader);
+    QFETCH(bool, lampDue);
+    QFETCH(QStringList, listed);
+    PlanFixture plan(reader ? Edition::Reader : Edition::Editor);
+    const bool written = plan.writePlanFile([&](Drawing &d) {
+        addStart(d, {QStringLiteral("Shelf"), QStringLiteral("Attic")});
+        addBox(d, QStringLiteral("Shelf"), 100, 120);
+        addBox(d, QStringLiteral("Attic"), 520, 300);
+        addItem(d, QStringLiteral("Lamp"), QStringLiteral("Shelf"), 110, 130);
+        if (lampDue)
+            d.setAttribute(u"18", plan.platform.fixedToday.toString(Qt::ISODate));
+    });
+    QVERIFY(written);
+    frmMain &w = shownWindow(plan, QSize(1366, 768));
+
+    QCOMPARE(w.List1->isVisible(), !listed.isEmpty());
+    QStringList lines;
+    for (int i = 0; i < w.List1->count(); ++i)
+        lines << w.List1->item(i)->text();
+    QCOMPARE(lines, listed);
+    QCOMPARE(plan.platform.beeps, lampDue && !reader ? 1 : 0);
+    // The first box is still current and in view beside the list.
+    QCOMPARE(w.currentBoxIndex, 0);
+    const QRect attic = w.Plotpad->DrawnRectOf(objectsNamed(w.Plotpad, QStringLiteral("Attic")).first());
+    QVERIFY(w.Plotpad->viewport()->rect().contains(attic));
+    const QRect list(w.Plotpad->viewport()->mapFromGlobal(w.Picture8->mapToGlobal(QPoint(0, 0))), w.Picture8->size());
+    QVERIFY(!reader || !w.Picture8->isVisible());
+    QVERIFY(!w.Picture8->isVisible() || !list.intersects(attic));
 }
 
 QTEST_MAIN(tst_initialview)

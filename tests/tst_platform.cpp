@@ -28,6 +28,12 @@ void tst_platform::roundTripInEveryLocale_data()
         QTest::addRow("%s 2031-02-28", name) << QString::fromLatin1(name) << QDate(2031, 2, 28);
         QTest::addRow("%s 1999-01-01", name) << QString::fromLatin1(name) << QDate(1999, 1, 1);
         QTest::addRow("%s 2124-07-04", name) << QString::fromLatin1(name) << QDate(2124, 7, 4);
+        QTest::addRow("%s 2027-01-05", name) << QString::fromLatin1(name) << QDate(2027, 1, 5);
+    }
+    // Short forms with other orders, separators and endings.
+    for (const char *name : {"fr_FR", "sv_SE", "zh_CN", "ko_KR", "hu_HU", "fi_FI", "pl_PL", "nl_NL"}) {
+        QTest::addRow("%s 2027-01-05", name) << QString::fromLatin1(name) << QDate(2027, 1, 5);
+        QTest::addRow("%s 2028-11-30", name) << QString::fromLatin1(name) << QDate(2028, 11, 30);
     }
 }
 
@@ -76,6 +82,8 @@ void tst_platform::rejectsWhatIsNoDate_data()
     QTest::newRow("empty") << "";
     QTest::newRow("day out of range") << "32/01/2026";
     QTest::newRow("month out of range") << "09/13/2026";
+    QTest::newRow("no 31 February") << "31/02/2026";
+    QTest::newRow("five-digit year") << "09/12/20260";
     QTest::newRow("trailing word") << "09/12/2026 maybe";
     QTest::newRow("no such hour") << "09/12/2026 25:10";
     QTest::newRow("no such minute") << "09/12/2026 10:60";

@@ -123,12 +123,13 @@ void tst_startup::controlsStartWithTheirTexts_data()
     QTest::newRow("Combo1") << "Combo1" << "Choose Type" << true;
     QTest::newRow("colour") << "colour" << " Colour" << true;
     QTest::newRow("locationcombo1") << "locationcombo1" << "Choose Box" << false;
-    QTest::newRow("Label19") << "Label19" << "Objects ready to move" << false;
+    // The editor opens with the alarm list shown, under its own heading.
+    QTest::newRow("Label19") << "Label19" << "Alarms" << true;
     QTest::newRow("Label7") << "Label7" << "Value" << true;
     QTest::newRow("SaveChanges") << "SaveChanges" << "Save Changes" << true;
     QTest::newRow("Command1") << "Command1" << "Alarms" << true;
-    QTest::newRow("List1") << "List1" << "" << false;
-    QTest::newRow("Picture8") << "Picture8" << "" << false;
+    QTest::newRow("List1") << "List1" << "" << true;
+    QTest::newRow("Picture8") << "Picture8" << "" << true;
     QTest::newRow("Picture12") << "Picture12" << "" << false;
     for (const char *name : {"newlocation", "newitem", "newtype", "Alarm", "btnquit", "btnsearch", "txttagname",
                              "Combo2", "Calendar1", "movehistory", "Picture1", "Picture3", "colortext", "zLabel1",

@@ -400,6 +400,7 @@ void frmMain::connectControls()
     connect(Combo2, qOverload<int>(&QComboBox::activated), this, &frmMain::advanceMonths);
     connect(btnsearch, &QPushButton::clicked, this, &frmMain::btnsearch_Click);
     connect(txttagname, &QLineEdit::returnPressed, this, &frmMain::btnsearch_Click);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &frmMain::List1_DblClick);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

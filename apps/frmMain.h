@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -187,6 +188,8 @@ public:
 
     // Search
     void btnsearch_Click();
+    // A double-click on a result line: the object it tells of, selected and shown
+    void List1_DblClick(QListWidgetItem *item);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -268,7 +271,8 @@ private:
     QPointer<Form1> m_form1;
     QIcon m_normalPicture;          // the two shortcut-button pictures, loaded on first use
     QIcon m_currentPicture;
-    bool m_fillingPanel = false;    // a refresh is putting an object's own values into the fields
+    bool m_fillingPanel = false;
+    bool m_jumpingToResult = false; // a result line leads to its object: the list stays as it is    // a refresh is putting an object's own values into the fields
 
     // --- moving items: the pending-move list, the release, box totals, the move-in
 public:

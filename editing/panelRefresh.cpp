@@ -225,7 +225,8 @@ void frmMain::Plotpad_Click()
     colour->setEditText(QStringLiteral("Colour"));
     spreadPanelColours();
 
-    showPendingList();
+    if (!m_jumpingToResult)
+        showPendingList();
     updateRowCovers();
     // The current object is now the last waiting item when there are any.
     if (m_plan->attribute(m_plan->current(), Schema::Set).isEmpty())
@@ -237,14 +238,17 @@ void frmMain::Plotpad_MouseDown(int Button, int Shift, double X, double Y)
     Q_UNUSED(Shift)
     Q_UNUSED(X)
     Q_UNUSED(Y)
-    // The reader keeps an open pop-up list while the user looks around.
-    if (!reader())
+    // The reader keeps an open pop-up list while the user looks around, and
+    // so does a jump from a result line to its object.
+    if (!reader() && !m_jumpingToResult)
         hidePopups();
     Plotpad->setPointerInput(true);
     Plotpad->setPointerShape(CanvasCode::HandPointer);
     movehistory->setPlainText(QString());
-    PanelColours::setBackground(List1, QColor(0, 192, 0));
-    PanelColours::setForeground(List1, QColor(255, 255, 255));
+    if (!m_jumpingToResult) {
+        PanelColours::setBackground(List1, QColor(0, 192, 0));
+        PanelColours::setForeground(List1, QColor(255, 255, 255));
+    }
 
     if (Button == Plotwell::MiddleButton) {
         m_plan->makeCurrent(1);

@@ -158,6 +158,8 @@ private slots:
     void alarmNeedsOneSelectedObject_data();
     void alarmNeedsOneSelectedObject();
     void todayAndInThreeMonths();
+    void doubleClickLeadsToTheItem_data();
+    void doubleClickLeadsToTheItem();
 };
 
 // --- the alarm list ------------------------------------------------------------------
@@ -448,6 +450,41 @@ void tst_alarms::todayAndInThreeMonths()
     QCOMPARE(listLines(w), block("Lamp", "Attic") + block("Tent", "Cellar"));
     QCOMPARE(plan.platform.beeps, 3);
     QCOMPARE(attributeOf(w, Tent, Schema::Colour), QStringLiteral("12"));
+}
+
+void tst_alarms::doubleClickLeadsToTheItem_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("object");   // 0: the line leads nowhere
+    // Lines: Rope's block, the unreadable-date line, Hammer's block.
+    QTest::newRow("a due item") << 0 << int(Rope);
+    QTest::newRow("the line about an unreadable date") << 3 << int(Hammer);
+    QTest::newRow("the item with the unreadable date") << 4 << int(Hammer);
+    QTest::newRow("a rule") << 2 << 0;
+}
+
+void tst_alarms::doubleClickLeadsToTheItem()
+{
+    QFETCH(int, line);
+    QFETCH(int, object);
+    PlanFixture plan;
+    frmMain &w = openPlan(plan, Alarms{{Hammer, "soon"}, {Rope, dateText(FakePlatform().fixedToday)}});
+    clickObject(w, Tent);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    const QStringList shown = listLines(w);
+    QCOMPARE(shown.size(), 7);
+
+    // A double-click as the mouse makes it: a click, then the second press.
+    const QPoint at = w.List1->visualItemRect(w.List1->item(line)).center();
+    QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+
+    QCOMPARE(w.Plotpad->Count(2), 1);
+    QCOMPARE(w.txtName->text(), object ? attributeOf(w, object, Schema::Name) : QStringLiteral("Tent"));
+    // The alarm date that stops the quit is there to be corrected.
+    QCOMPARE(w.Text[18]->text(), attributeOf(w, object ? object : int(Tent), Schema::AlarmDate));
+    QVERIFY(w.List1->isVisible());
+    QCOMPARE(listLines(w), shown);
 }
 
 QTEST_MAIN(tst_alarms)

@@ -98,6 +98,8 @@ private slots:
     void returnInTheFieldSearches();
     void searchReplacesTheList();
     void linesAreNeverCutShort();
+    void doubleClickLeadsToTheObject_data();
+    void doubleClickLeadsToTheObject();
 };
 
 void tst_search::search_data()
@@ -233,6 +235,56 @@ void tst_search::linesAreNeverCutShort()
         QVERIFY2(given.width() >= own.width(), qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(given.width()).arg(own.width())));
         QCOMPARE(given.height(), own.height());
     }
+}
+
+void tst_search::doubleClickLeadsToTheObject_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("line");      // the line double-clicked
+    QTest::addColumn<int>("object");    // where it leads, 0 for nowhere
+    QTest::newRow("an item's name") << "lamp" << 0 << int(Lamp);
+    QTest::newRow("an item's box line") << "lamp" << 1 << int(Lamp);
+    QTest::newRow("the second item found") << "hammer" << 3 << int(Sledgehammer);
+    QTest::newRow("a box's name") << "cellar" << 0 << int(Cellar);
+    QTest::newRow("a rule") << "lamp" << 2 << 0;
+}
+
+void tst_search::doubleClickLeadsToTheObject()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, line);
+    QFETCH(int, object);
+    PlanFixture plan;
+    frmMain &w = openPlan(plan);
+    // Far from where the object lies: the jump must bring it into view.
+    w.Plotpad->setScrollX(1500);
+    w.Plotpad->setScrollY(1500);
+    clickObject(w, Hammer);
+    typeSearch(w, typed);
+    QTest::mouseClick(w.btnsearch, Qt::LeftButton);
+    const QStringList found = listLines(w);
+    QListWidget *list = w.List1;
+    const QPoint at = list->visualItemRect(list->item(line)).center();
+
+    // One click leads nowhere.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(w.Plotpad->Count(2), 1);
+    QCOMPARE(w.txtName->text(), QStringLiteral("Hammer"));
+
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+
+    const int selected = object ? object : int(Hammer);
+    QCOMPARE(w.Plotpad->Count(2), 1);
+    w.Plotpad->setAction(CanvasCode::SelectedBecomesCurrent);
+    QCOMPARE(w.Plotpad->CurrentHandle(), selected);
+    QCOMPARE(w.txtName->text(), attributeOf(w, selected, Schema::Name));
+    QCOMPARE(w.txtInfo->text(), attributeOf(w, selected, Schema::Info));
+    if (object)
+        QVERIFY(w.Plotpad->viewport()->rect().contains(w.Plotpad->DrawnRectOf(object)));
+    // The results stay for the next line.
+    QVERIFY(list->isVisible());
+    QCOMPARE(listLines(w), found);
+    QCOMPARE(w.Label19->text(), QStringLiteral("Objects Found"));
 }
 
 QTEST_MAIN(tst_search)

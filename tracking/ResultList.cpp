@@ -75,7 +75,12 @@ private:
 
 } // namespace
 
-void addLines(QListWidget *list, const QStringList &lines)
+qint32 objectOf(const QListWidgetItem *item)
+{
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void addLines(QListWidget *list, const Lines &lines)
 {
     LineWidths widths(list->font());
     // The list measures the first line that can be measured here: that gives
@@ -83,8 +88,11 @@ void addLines(QListWidget *list, const QStringList &lines)
     QSize measured;
     int margins = 0;
     QHash<QString, QSize> sizes;
-    for (const QString &line : lines) {
+    for (qsizetype i = 0; i < lines.texts.size(); ++i) {
+        const QString &line = lines.texts.at(i);
         auto *item = new QListWidgetItem(line);
+        if (lines.objects.at(i) > 0)
+            item->setData(Qt::UserRole, lines.objects.at(i));
         const int width = widths.of(line);
         if (width >= 0 && measured.isValid()) {
             auto known = sizes.constFind(line);
@@ -100,12 +108,13 @@ void addLines(QListWidget *list, const QStringList &lines)
     }
 }
 
-void addBlock(QStringList &lines, const Plan::ObjectRef &object)
+void addBlock(Lines &lines, const Plan::ObjectRef &object)
 {
-    lines << object.text(Schema::Name);
+    const qint32 h = object.handle();
+    lines.add(object.text(Schema::Name), h);
     if (object.isA(Schema::KindObject))
-        lines << QStringLiteral(" in ") + object.text(Schema::Info);
-    lines << rule();
+        lines.add(QStringLiteral(" in ") + object.text(Schema::Info), h);
+    lines.add(rule());
 }
 
 } // namespace ResultList

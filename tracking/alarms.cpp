@@ -69,7 +69,7 @@ void frmMain::showAlarmList()
     const QDate day = Calendar1->selectedDate();
     const QColor alarmFill = Schema::palette(AlarmColour);
     const QColor alarmText = Schema::palette(0);
-    QStringList lines;
+    ResultList::Lines lines;
     bool found = false;
     // Objects whose alarm text is no date: the quit refuses to save them, so
     // the editor lists them after the due ones, for the user to correct.
@@ -104,11 +104,11 @@ void frmMain::showAlarmList()
         PanelColours::setForeground(Combo1, alarmText);
         spreadPanelColours();
     } else {
-        lines << QStringLiteral(" No Alarms Activated Today");
+        lines.add(QStringLiteral(" No Alarms Activated Today"));
     }
     for (const Plan::Handle h : std::as_const(unreadable)) {
         const Plan::ObjectRef o = m_plan->object(h);
-        lines << tr(" Alarm date cannot be read: \"%1\"").arg(o.text(Schema::AlarmDate));
+        lines.add(tr(" Alarm date cannot be read: \"%1\"").arg(o.text(Schema::AlarmDate)), h);
         ResultList::addBlock(lines, o);
     }
     ResultList::addLines(List1, lines);

@@ -29,7 +29,7 @@ void frmMain::btnsearch_Click()
     m_plan->makeCurrent(0);
     Plotpad->setMode(CanvasCode::SearchMode);
 
-    QStringList lines;
+    ResultList::Lines lines;
     int option = CanvasCode::FindFirst;
     for (;;) {
         const Plan::Handle h = m_plan->find(Schema::Name, text, option);

@@ -62,42 +62,6 @@ QByteArray pngBytes(const QColor &colour, int w, int h)
 
 // Drops local files on the canvas the way a file manager does: a drag that
 // enters, moves and is dropped at `at`, carrying the files as URLs.
-void dropFiles(frmMain &w, const QStringList &paths, const QPoint &at = QPoint(300, 200))
-{
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    mime.setUrls(urls);
-    QWidget *vp = w.Plotpad->viewport();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(vp, &enter);
-    QVERIFY(enter.isAccepted());
-    QDragMoveEvent move(at + QPoint(2, 2), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(vp, &move);
-    QVERIFY(move.isAccepted());
-    QDropEvent drop(QPointF(at + QPoint(2, 2)), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(vp, &drop);
-    QVERIFY(drop.isAccepted());
-}
-
-// Double-clicks an object where it is drawn, with the events a windowing
-// system delivers: a press and a release, then a double-click in place of the
-// second press, and its release.
-void doubleClickObject(frmMain &w, int handle)
-{
-    QWidget *vp = w.Plotpad->viewport();
-    const QPoint at = centreOf(w, handle);
-    QVERIFY(vp->rect().contains(at));
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, at);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(vp, &twice);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(vp, &release);
-}
-
 // Attic, Cellar and Shelf at places of their own, stored in another order
 // than the sorted box list shows them.
 void threeBoxes(Drawing &d)

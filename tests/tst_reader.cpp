@@ -3,6 +3,7 @@
 // never writes a file or makes a folder.
 
 #include "canvas/Plotwell.h"
+#include "plan/CanvasCodes.h"
 #include "plan/Schema.h"
 #include "platform/DateText.h"
 #include "support/PlanBuilder.h"
@@ -16,7 +17,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace PlanBuilder;
@@ -35,12 +40,15 @@ QDateTime savedAt(int n)
     return QDateTime(QDate(2026, 11, 1).addDays(n), QTime(9 + n % 10, 30));
 }
 
+// Each save holds the lamp in the Attic, with an alarm that has come.
 void writeSave(PlanFixture &plan, const QString &relative, int n, qint64 saveId)
 {
     const bool written = plan.writePlanFile([&](Drawing &d) {
         addStartObject(d, WholeStart, Schema::emptyTypeTable(), Schema::joinBoxNames(boxesOfSave(n)), saveId);
         addBox(d, QStringLiteral("Attic"), 60, 20);
         addBox(d, QStringLiteral("Shelf %1").arg(n), 130, 20);
+        addItem(d, QStringLiteral("Lamp"), QStringLiteral("Attic"), 70, 30, 3);
+        d.setAttribute(Schema::AlarmDate, DateText::toText(plan.platform.fixedToday));
     }, relative);
     if (!written)
         qFatal("plan file not written");
@@ -116,6 +124,8 @@ private slots:
     void largeSaveCount();
     void startResetsTheView();
     void readerControls();
+    void restackingAndShortcuts_data();
+    void restackingAndShortcuts();
     void browsingWritesNothing_data();
     void browsingWritesNothing();
 };
@@ -288,6 +298,39 @@ void tst_reader::readerControls()
     QCOMPARE(plan.platform.closeCommandsRemoved, 1);
 }
 
+void tst_reader::restackingAndShortcuts_data()
+{
+    QTest::addColumn<bool>("reader");
+    QTest::newRow("editor") << false;
+    QTest::newRow("reader") << true;
+}
+
+void tst_reader::restackingAndShortcuts()
+{
+    QFETCH(bool, reader);
+    PlanFixture plan(reader ? Edition::Reader : Edition::Editor);
+    writeSavedPlan(plan, 1);
+    frmMain &w = shownWindow(plan);
+    Plotwell *canvas = w.Plotpad;
+    // The start-up's restacking: the editor brackets each pass for the
+    // canvas, the reader only sets the layers.
+    QCOMPARE(canvas->Action() == CanvasCode::PassEnd, !reader);
+    QCOMPARE(canvas->PassFlag(), !reader);
+    const int lamp = objectsNamed(canvas, QStringLiteral("Lamp")).first();
+    canvas->setCurrentHandle(lamp);
+    QCOMPARE(canvas->Layer(), 3);
+
+    const int shelf = objectsNamed(canvas, QStringLiteral("Shelf 1")).first();
+    QTest::mouseClick(w.Shortcut[1], Qt::LeftButton);   // "Shelf 1"
+    QCOMPARE(w.currentBoxIndex, 1);
+    // The reader leaves the box it went to current and selected, and only it;
+    // the editor goes back to object 1 with nothing of the box selected.
+    QCOMPARE(canvas->CurrentHandle(), reader ? shelf : 1);
+    QCOMPARE(canvas->Count(2), reader ? 1 : 0);
+    canvas->setCurrentHandle(shelf);
+    QCOMPARE(canvas->Selected(), reader);
+}
+
 void tst_reader::browsingWritesNothing_data()
 {
     QTest::addColumn<int>("saves");
@@ -306,11 +349,31 @@ void tst_reader::browsingWritesNothing()
         QVERIFY(QFile::rename(plan.path(QStringLiteral("backups")), plan.path(QStringLiteral("Backups"))));
     else
         QVERIFY(QDir(plan.folder()).rmdir(QStringLiteral("backups")));
+    // A file dropped from elsewhere, as a file manager gives it.
+    QTemporaryDir elsewhere;
+    const QString invoice = QDir(elsewhere.path()).filePath(QStringLiteral("invoice.pdf"));
+    QFile pdf(invoice);
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
     const QStringList before = folderState(plan.folder());
     {
         frmMain &w = shownWindow(plan);
         clickObject(w, objectsNamed(w.Plotpad, QStringLiteral("Attic")).first());
         retype(w.txtName, QStringLiteral("Loft"));
+        const int lamp = objectsNamed(w.Plotpad, QStringLiteral("Lamp")).first();
+        clickObject(w, lamp);
+        retype(w.Text[5], QStringLiteral("brass"));
+        drag(w, centreOf(w, lamp), centreOf(w, objectsNamed(w.Plotpad, QStringLiteral("Loft")).last()));
+        doubleClickObject(w, lamp);   // no linked file: the reader makes no folder for it
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QCOMPARE(w.List1->item(0)->text(), QStringLiteral("Lamp"));
+        w.txttagname->setText(QStringLiteral("amp"));
+        QTest::mouseClick(w.btnsearch, Qt::LeftButton);
+        QCOMPARE(w.List1->item(0)->text(), QStringLiteral("Lamp"));
+        dropFiles(w, {invoice});
+        QCOMPARE(objectsNamed(w.Plotpad, QStringLiteral("invoice")).size(), 1);
+        QTest::keyClick(w.Plotpad, Qt::Key_Delete);
         QTest::mouseClick(w.Command4, Qt::LeftButton);
         QTest::mouseClick(w.Command4, Qt::LeftButton);
         QTest::mouseClick(w.Command5, Qt::LeftButton);

@@ -8,7 +8,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -72,6 +77,39 @@ void drag(frmMain &w, const QPoint &from, const QPoint &to)
         QCoreApplication::sendEvent(vp, &move);
     }
     release(w, to);
+}
+
+void doubleClickObject(frmMain &w, int handle)
+{
+    QWidget *vp = w.Plotpad->viewport();
+    const QPoint at = centreOf(w, handle);
+    QVERIFY(vp->rect().contains(at));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &twice);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &release);
+}
+
+void dropFiles(frmMain &w, const QStringList &paths, const QPoint &at)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    QWidget *vp = w.Plotpad->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at + QPoint(2, 2), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(QPointF(at + QPoint(2, 2)), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &drop);
+    QVERIFY(drop.isAccepted());
 }
 
 // --- buttons, lists and fields ----------------------------------------------------------

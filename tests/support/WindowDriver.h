@@ -44,6 +44,15 @@ void clickObject(frmMain &w, int handle, Qt::KeyboardModifiers modifiers = Qt::N
 // A drag from `from` to `to` with the left button held, in four moves.
 void drag(frmMain &w, const QPoint &from, const QPoint &to);
 
+// Double-clicks an object where it is drawn, with the events a windowing
+// system delivers: a press and a release, then a double-click in place of the
+// second press, and its release.
+void doubleClickObject(frmMain &w, int handle);
+
+// Drops local files on the canvas as a file manager does: the drag enters,
+// moves, and drops at `at` (viewport pixels) with the files as URLs.
+void dropFiles(frmMain &w, const QStringList &paths, const QPoint &at = QPoint(300, 200));
+
 // --- buttons, lists and fields ----------------------------------------------------------
 
 // Clicks New Box and answers the name prompt.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 // What the programs take from the operating system. The Qt implementation is
@@ -27,6 +28,15 @@ public:
     // Takes the close command away from the window's frame; the window itself
     // ignores close requests that do not come from its quit button.
     virtual void removeCloseCommand(QWidget *window) = 0;
+
+    // --- exports and printing ---------------------------------------------------
+    // A save-file dialog offering `proposedPath` (its folder and file name):
+    // the path chosen, or the empty text when cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath,
+                                 const QString &filter) = 0;
+    // The system's print dialog, opened on the printer's settings as they
+    // are; the user's choices are left in `printer`. False when cancelled.
+    virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
 };
 
 class QtPlatform : public Platform
@@ -40,4 +50,7 @@ public:
     double twipsPerPixelX(const QWidget *widget) const override;
     double twipsPerPixelY(const QWidget *widget) const override;
     void removeCloseCommand(QWidget *window) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath,
+                         const QString &filter) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer) override;
 };

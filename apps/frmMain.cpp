@@ -309,6 +309,7 @@ void frmMain::buildControls()
     search->addWidget(txttagname, 1);
     search->addWidget(btnsearch);
     side->addLayout(search);
+    buildExportCommands(side);
 
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("Back"));
     Command5 = button(QStringLiteral("Command5"), QStringLiteral("Forward"));
@@ -376,6 +377,8 @@ void frmMain::connectControls()
     connect(Command4, &QPushButton::clicked, this, &frmMain::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
     connect(filefinder, &QPushButton::clicked, this, &frmMain::filefinder_Click);
+
+    connect(btnexport, &QPushButton::clicked, this, &frmMain::btnexport_Click);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

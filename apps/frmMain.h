@@ -7,12 +7,15 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Plan;
 class Platform;
 class Plotwell;
 class Form1;
+struct ListingContext;
+class QBoxLayout;
 class QCalendarWidget;
 class QComboBox;
 class QLabel;
@@ -22,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QFrame;
+class QIODevice;
 
 // Which program the window belongs to: the editor writes the plan, the reader
 // only browses it and its backups.
@@ -139,6 +143,9 @@ public:
     QPushButton *filefinder = nullptr;             // "Start"
     QLabel *Label8 = nullptr;                      // when the shown file was saved
 
+    // Exports
+    QPushButton *btnexport = nullptr;              // items to a CSV file (editor)
+
     // --- handlers -------------------------------------------------------------
     // Start-up
     void Form_Load();
@@ -179,6 +186,9 @@ public:
     void Command4_Click();          // "Back"
     void Command5_Click();          // "Forward"
     void filefinder_Click();        // "Start": the view reset
+
+    // Exports
+    void btnexport_Click();         // every item to a CSV file the user picks (editor)
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -229,6 +239,13 @@ private:
     void reloadBackup();
     void showTitle();
     QString m_reloadError;                      // why the last reload failed, empty when it did not
+
+    // Exports
+    void buildExportCommands(QBoxLayout *commands);
+    ListingContext exportContext() const;
+    // Writes a file the user picked through `write`, whole or not at all;
+    // says why when it fails. Returns whether the file was written.
+    bool writeChosenFile(const QString &path, const std::function<bool(QIODevice &, QString *)> &write);
 
     // Quit
     bool alarmDatesReadable();

@@ -271,12 +271,14 @@ void frmMain::buildControls()
     side->setSpacing(4);
     body->addLayout(side);
 
-    Picture3 = label(QStringLiteral("Picture3"), QStringLiteral("Stowdex"));
+    Picture3 = named(new QToolButton, QStringLiteral("Picture3"));
+    Picture3->setText(QStringLiteral("Stowdex"));
+    Picture3->setAutoRaise(true);
+    Picture3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QFont logoFont = Picture3->font();
     logoFont.setBold(true);
     logoFont.setPointSizeF(logoFont.pointSizeF() * 1.6);
     Picture3->setFont(logoFont);
-    Picture3->setAlignment(Qt::AlignCenter);
     side->addWidget(Picture3);
 
     newlocation = button(QStringLiteral("newlocation"), tr("New Box"));
@@ -378,7 +380,9 @@ void frmMain::connectControls()
     connect(Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
     connect(filefinder, &QPushButton::clicked, this, &frmMain::filefinder_Click);
 
+    connect(Picture3, &QToolButton::clicked, this, &frmMain::Picture3_Click);
     connect(btnexport, &QPushButton::clicked, this, &frmMain::btnexport_Click);
+    connect(btnsheets, &QPushButton::clicked, this, &frmMain::btnsheets_Click);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -132,7 +132,7 @@ public:
 
     // Pictures
     QToolButton *Picture1 = nullptr;               // restack
-    QLabel *Picture3 = nullptr;                    // logo
+    QToolButton *Picture3 = nullptr;               // logo; prints the plan in the editor
 
     // Box shortcut buttons
     std::array<QToolButton *, 45> Shortcut{};
@@ -145,6 +145,7 @@ public:
 
     // Exports
     QPushButton *btnexport = nullptr;              // items to a CSV file (editor)
+    QPushButton *btnsheets = nullptr;              // contents sheets as PDF
 
     // --- handlers -------------------------------------------------------------
     // Start-up
@@ -187,8 +188,10 @@ public:
     void Command5_Click();          // "Forward"
     void filefinder_Click();        // "Start": the view reset
 
-    // Exports
+    // Exports and printing
+    void Picture3_Click();          // the logo: prints the plan (editor)
     void btnexport_Click();         // every item to a CSV file the user picks (editor)
+    void btnsheets_Click();         // contents sheets to a PDF file the user picks
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -240,7 +243,7 @@ private:
     void showTitle();
     QString m_reloadError;                      // why the last reload failed, empty when it did not
 
-    // Exports
+    // Exports and printing
     void buildExportCommands(QBoxLayout *commands);
     ListingContext exportContext() const;
     // Writes a file the user picked through `write`, whole or not at all;

@@ -6,6 +6,7 @@
 #include "plan/Schema.h"
 #include "editing/Form1.h"
 #include "plan/Plan.h"
+#include "platform/DateText.h"
 #include "platform/Platform.h"
 
 #include <QCalendarWidget>
@@ -158,6 +159,9 @@ void frmMain::buildControls()
     grid->addWidget(Text[1], row++, 1);
     grid->addWidget(new QLabel(tr("Alarm date")), row, 0);
     grid->addWidget(Text[18], row++, 1);
+    // The form an alarm date is read in, shown with a day that tells day and
+    // month apart.
+    Text[18]->setPlaceholderText(tr("e.g. %1").arg(DateText::toText(QDate(m_platform.today().year(), 12, 31))));
 
     for (int j = 0; j < 16; ++j) {
         Label[size_t(j)] = label(QStringLiteral("Label_%1").arg(j));
@@ -177,12 +181,7 @@ void frmMain::buildControls()
     grid->addWidget(Value, row++, 1);
 
     colour = textCombo(QStringLiteral("colour"), QStringLiteral(" Colour"));
-    colortext = label(QStringLiteral("colortext"));
-    colortext->setMinimumWidth(24);
-    auto *colourRow = new QHBoxLayout;
-    colourRow->addWidget(colour, 1);
-    colourRow->addWidget(colortext);
-    grid->addLayout(colourRow, row++, 0, 1, 2);
+    grid->addWidget(colour, row++, 0, 1, 2);
 
     movehistory = named(new QPlainTextEdit, QStringLiteral("movehistory"));
     movehistory->setFixedHeight(64);
@@ -203,7 +202,7 @@ void frmMain::buildControls()
     panelScroll->setFixedWidth(290);
     body->addWidget(panelScroll);
 
-    // --- shortcut band, canvas, status ---------------------------------------
+    // --- shortcut band, canvas -----------------------------------------------
     auto *middle = new QVBoxLayout;
     middle->setSpacing(4);
     body->addLayout(middle, 1);
@@ -252,19 +251,8 @@ void frmMain::buildControls()
     }
     middle->addWidget(host, 1);
 
-    auto *status = new QHBoxLayout;
-    zLabel1 = label(QStringLiteral("zLabel1"));
-    zLabel8 = label(QStringLiteral("zLabel8"));
-    zLabel7 = label(QStringLiteral("zLabel7"));
-    zLabel9 = label(QStringLiteral("zLabel9"));
-    Label5 = label(QStringLiteral("Label5"));
-    Label6 = label(QStringLiteral("Label6"));
-    for (QLabel *l : {zLabel1, zLabel8, zLabel7, zLabel9, Label6, Label5}) {
-        l->setMinimumWidth(60);
-        status->addWidget(l);
-    }
-    status->addStretch(1);
-    middle->addLayout(status);
+    // The status labels, along the foot of the window.
+    buildStatusBar();
 
     // --- commands --------------------------------------------------------------
     auto *side = new QVBoxLayout;

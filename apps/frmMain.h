@@ -243,7 +243,8 @@ private:
     void showTitle();
     QString m_reloadError;                      // why the last reload failed, empty when it did not
 
-    // Exports and printing
+    // Exports, printing and the status bar
+    void buildStatusBar();
     void buildExportCommands(QBoxLayout *commands);
     ListingContext exportContext() const;
     // Writes a file the user picked through `write`, whole or not at all;

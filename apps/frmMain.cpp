@@ -6,6 +6,7 @@
 #include "plan/Schema.h"
 #include "editing/Form1.h"
 #include "plan/Plan.h"
+#include "platform/DateText.h"
 #include "platform/Platform.h"
 
 #include <QCalendarWidget>
@@ -165,6 +166,9 @@ void frmMain::buildControls()
     grid->addWidget(Text[1], row++, 1);
     grid->addWidget(new QLabel(tr("Alarm date")), row, 0);
     grid->addWidget(Text[18], row++, 1);
+    // The form an alarm date is read in, shown with a day that tells day and
+    // month apart.
+    Text[18]->setPlaceholderText(tr("e.g. %1").arg(DateText::toText(QDate(m_platform.today().year(), 12, 31))));
 
     for (int j = 0; j < 16; ++j) {
         Label[size_t(j)] = label(QStringLiteral("Label_%1").arg(j));
@@ -184,12 +188,7 @@ void frmMain::buildControls()
     grid->addWidget(Value, row++, 1);
 
     colour = textCombo(QStringLiteral("colour"), QStringLiteral(" Colour"));
-    colortext = label(QStringLiteral("colortext"));
-    colortext->setMinimumWidth(24);
-    auto *colourRow = new QHBoxLayout;
-    colourRow->addWidget(colour, 1);
-    colourRow->addWidget(colortext);
-    grid->addLayout(colourRow, row++, 0, 1, 2);
+    grid->addWidget(colour, row++, 0, 1, 2);
 
     movehistory = named(new QPlainTextEdit, QStringLiteral("movehistory"));
     movehistory->setFixedHeight(64);
@@ -210,7 +209,7 @@ void frmMain::buildControls()
     panelScroll->setFixedWidth(290);
     body->addWidget(panelScroll);
 
-    // --- shortcut band, canvas, status ---------------------------------------
+    // --- shortcut band, canvas -----------------------------------------------
     auto *middle = new QVBoxLayout;
     middle->setSpacing(4);
     body->addLayout(middle, 1);
@@ -259,31 +258,22 @@ void frmMain::buildControls()
     }
     middle->addWidget(host, 1);
 
-    auto *status = new QHBoxLayout;
-    zLabel1 = label(QStringLiteral("zLabel1"));
-    zLabel8 = label(QStringLiteral("zLabel8"));
-    zLabel7 = label(QStringLiteral("zLabel7"));
-    zLabel9 = label(QStringLiteral("zLabel9"));
-    Label5 = label(QStringLiteral("Label5"));
-    Label6 = label(QStringLiteral("Label6"));
-    for (QLabel *l : {zLabel1, zLabel8, zLabel7, zLabel9, Label6, Label5}) {
-        l->setMinimumWidth(60);
-        status->addWidget(l);
-    }
-    status->addStretch(1);
-    middle->addLayout(status);
+    // The status labels, along the foot of the window.
+    buildStatusBar();
 
     // --- commands --------------------------------------------------------------
     auto *side = new QVBoxLayout;
     side->setSpacing(4);
     body->addLayout(side);
 
-    Picture3 = label(QStringLiteral("Picture3"), QStringLiteral("Stowdex"));
+    Picture3 = named(new QToolButton, QStringLiteral("Picture3"));
+    Picture3->setText(QStringLiteral("Stowdex"));
+    Picture3->setAutoRaise(true);
+    Picture3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QFont logoFont = Picture3->font();
     logoFont.setBold(true);
     logoFont.setPointSizeF(logoFont.pointSizeF() * 1.6);
     Picture3->setFont(logoFont);
-    Picture3->setAlignment(Qt::AlignCenter);
     side->addWidget(Picture3);
 
     newlocation = button(QStringLiteral("newlocation"), tr("New Box"));
@@ -316,6 +306,7 @@ void frmMain::buildControls()
     search->addWidget(txttagname, 1);
     search->addWidget(btnsearch);
     side->addLayout(search);
+    buildExportCommands(side);
 
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("Back"));
     Command5 = button(QStringLiteral("Command5"), QStringLiteral("Forward"));
@@ -401,6 +392,10 @@ void frmMain::connectControls()
     connect(btnsearch, &QPushButton::clicked, this, &frmMain::btnsearch_Click);
     connect(txttagname, &QLineEdit::returnPressed, this, &frmMain::btnsearch_Click);
     connect(List1, &QListWidget::itemDoubleClicked, this, &frmMain::List1_DblClick);
+
+    connect(Picture3, &QToolButton::clicked, this, &frmMain::Picture3_Click);
+    connect(btnexport, &QPushButton::clicked, this, &frmMain::btnexport_Click);
+    connect(btnsheets, &QPushButton::clicked, this, &frmMain::btnsheets_Click);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -7,12 +7,15 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Plan;
 class Platform;
 class Plotwell;
 class Form1;
+struct ListingContext;
+class QBoxLayout;
 class QCalendarWidget;
 class QComboBox;
 class QLabel;
@@ -23,6 +26,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QFrame;
+class QIODevice;
 
 // Which program the window belongs to: the editor writes the plan, the reader
 // only browses it and its backups.
@@ -129,7 +133,7 @@ public:
 
     // Pictures
     QToolButton *Picture1 = nullptr;               // restack
-    QLabel *Picture3 = nullptr;                    // logo
+    QToolButton *Picture3 = nullptr;               // logo; prints the plan in the editor
 
     // Box shortcut buttons
     std::array<QToolButton *, 45> Shortcut{};
@@ -139,6 +143,10 @@ public:
     QPushButton *Command5 = nullptr;               // "Forward"
     QPushButton *filefinder = nullptr;             // "Start"
     QLabel *Label8 = nullptr;                      // when the shown file was saved
+
+    // Exports
+    QPushButton *btnexport = nullptr;              // items to a CSV file (editor)
+    QPushButton *btnsheets = nullptr;              // contents sheets as PDF
 
     // --- handlers -------------------------------------------------------------
     // Start-up
@@ -191,6 +199,11 @@ public:
     // A double-click on a result line: the object it tells of, selected and shown
     void List1_DblClick(QListWidgetItem *item);
 
+    // Exports and printing
+    void Picture3_Click();          // the logo: prints the plan (editor)
+    void btnexport_Click();         // every item to a CSV file the user picks (editor)
+    void btnsheets_Click();         // contents sheets to a PDF file the user picks
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -240,6 +253,14 @@ private:
     void reloadBackup();
     void showTitle();
     QString m_reloadError;                      // why the last reload failed, empty when it did not
+
+    // Exports, printing and the status bar
+    void buildStatusBar();
+    void buildExportCommands(QBoxLayout *commands);
+    ListingContext exportContext() const;
+    // Writes a file the user picked through `write`, whole or not at all;
+    // says why when it fails. Returns whether the file was written.
+    bool writeChosenFile(const QString &path, const std::function<bool(QIODevice &, QString *)> &write);
 
     // Quit
     bool alarmDatesReadable();

@@ -60,4 +60,6 @@ public:
     double twipsPerPixelX(const QWidget *) const override { return 15.0; }
     double twipsPerPixelY(const QWidget *) const override { return 15.0; }
     void removeCloseCommand(QWidget *) override {}
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    bool choosePrinter(QWidget *, QPrinter &) override { return false; }
 };

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QIODevice;
+class QPrinter;
 class QWidget;
 
 // What the programs take from the operating system. The Qt implementation is
@@ -42,6 +43,15 @@ public:
     // that names the file.
     using FileFiller = std::function<bool(QIODevice &file, QString *why)>;
     virtual bool writeFile(const QString &path, const FileFiller &fill, QString *error);
+
+    // --- exports and printing ---------------------------------------------------
+    // A save-file dialog offering `proposedPath` (its folder and file name):
+    // the path chosen, or the empty text when cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath,
+                                 const QString &filter) = 0;
+    // The system's print dialog, opened on the printer's settings as they
+    // are; the user's choices are left in `printer`. False when cancelled.
+    virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
 };
 
 class QtPlatform : public Platform
@@ -55,4 +65,7 @@ public:
     double twipsPerPixelX(const QWidget *widget) const override;
     double twipsPerPixelY(const QWidget *widget) const override;
     void removeCloseCommand(QWidget *window) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath,
+                         const QString &filter) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer) override;
 };

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QUrl>
 #include <QWidget>
@@ -73,4 +76,16 @@ void QtPlatform::removeCloseCommand(QWidget *window)
     window->setWindowFlag(Qt::WindowCloseButtonHint, false);
     if (wasVisible)
         window->show();
+}
+
+QString QtPlatform::saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath,
+                                 const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+}
+
+bool QtPlatform::choosePrinter(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

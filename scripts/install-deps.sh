@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs, with apt-get, the Debian packages that building and running
-# Stowdex needs and that are not installed yet. Extra packages may be named as
-# arguments (the run script adds the X virtual framebuffer when there is no
-# display); the word "fuzz" stands for the clang toolchain with libFuzzer that
+# Stowdex needs and that are not installed yet, and poppler-utils, whose
+# pdftotext the tests read printed plans and contents sheets back with. Extra
+# packages may be named as arguments (the run script adds the X virtual
+# framebuffer when there is no display); the word "fuzz" stands for the clang toolchain with libFuzzer that
 # the fuzz target needs (the test script asks for it).
 set -eu
-packages="cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core"
+packages="cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core poppler-utils"
 for extra in "$@"; do
     if [ "$extra" = fuzz ]; then
         packages="$packages clang libclang-rt-14-dev"

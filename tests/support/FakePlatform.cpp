@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -55,6 +56,26 @@ QString FakePlatform::inputBox(QWidget *, const QString &prompt)
 bool FakePlatform::openDocument(const QString &path)
 {
     opened << path;
+    return true;
+}
+
+QString FakePlatform::saveFileName(QWidget *, const QString &caption, const QString &proposedPath, const QString &filter)
+{
+    saveCaptions << caption;
+    proposedPaths << proposedPath;
+    saveFilters << filter;
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
+bool FakePlatform::choosePrinter(QWidget *, QPrinter &printer)
+{
+    ++printDialogs;
+    offeredOrientation = printer.pageLayout().orientation();
+    if (printToFile.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printToFile);
+    printer.setPageSize(printPageSize);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QStringList>
 
 // Platform double: scripted input-box answers, a record of messages, beeps
@@ -43,4 +45,23 @@ public:
     void removeCloseCommand(QWidget *) override { ++closeCommandsRemoved; }
     qint64 bytesAvailable(const QString &path) const override;
     bool writeFile(const QString &path, const FileFiller &fill, QString *error) override;
+
+
+    // Save dialogs: answers taken from the front, an empty list answering ""
+    // (cancelled); what each dialog offered is recorded.
+    QStringList saveAnswers;
+    QStringList saveCaptions;
+    QStringList proposedPaths;
+    QStringList saveFilters;
+    // The print dialog: the printer is pointed at this PDF file, on paper of
+    // this size, and the dialog accepted; an empty path cancels. The
+    // orientation the printer had when the dialog opened is recorded.
+    QString printToFile;
+    QPageSize printPageSize{QPageSize::A4};
+    int printDialogs = 0;
+    QPageLayout::Orientation offeredOrientation = QPageLayout::Portrait;
+
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &proposedPath,
+                         const QString &filter) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer) override;
 };

@@ -471,6 +471,7 @@ void TestDrawing::attributeStore_data()
         << Writes{{AttributeStore::CaptionKey, QStringLiteral("Kühlschrank – 冷蔵庫 ✓")}, {0, "x"},
                   {AttributeStore::CaptionKey, "y"}};
     QTest::newRow("line breaks") << Writes{{5, "one\r\ntwo\r\n"}, {6, "\n"}};
+    QTest::newRow("same text again") << Writes{{1, "abc"}, {2, "x"}, {1, "abc"}, {3, ""}, {1, "abd"}, {1, "abd"}};
 }
 
 void TestDrawing::attributeStore()
@@ -481,7 +482,8 @@ void TestDrawing::attributeStore()
     AttributeStore store;
     QMap<quint16, QString> expected;
     for (const auto &w : writes) {
-        store.setValue(quint16(w.first), w.second);
+        // Reports a change exactly when the text differs from the one held.
+        QCOMPARE(store.setValue(quint16(w.first), w.second), expected.value(quint16(w.first)) != w.second);
         if (w.second.isEmpty())
             expected.remove(quint16(w.first));
         else

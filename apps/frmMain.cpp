@@ -94,6 +94,7 @@ frmMain::frmMain(Edition edition, Platform &platform, const QString &planFolder,
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Stowdex"));
     buildControls();
+    Plotpad->setDrawing(&m_document);
     connectControls();
     Form_Load();
 }
@@ -101,6 +102,9 @@ frmMain::frmMain(Edition edition, Platform &platform, const QString &planFolder,
 frmMain::~frmMain()
 {
     delete m_form1;
+    // The canvas, a child widget, goes after the members: it shows its own
+    // drawing again before the document goes.
+    Plotpad->setDrawing(nullptr);
 }
 
 QString frmMain::backupFolder() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/Drawing.h"
+
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
@@ -47,6 +49,11 @@ public:
     QString planFolder() const { return m_planFolder; }
     // The backup folder that start-up made or found, as an absolute path.
     QString backupFolder() const;
+
+    // The plan's drawing, which the canvas (Plotpad) shows. Changes made on
+    // it directly are shown like the canvas's own.
+    Drawing &document() { return m_document; }
+    const Drawing &document() const { return m_document; }
 
     // --- members shared by the handlers --------------------------------------
     QString Objectproperties;       // working copy of the object type table
@@ -202,6 +209,7 @@ private:
 
     Edition m_edition;
     Platform &m_platform;
+    Drawing m_document;             // made before the canvas that shows it
     QString m_planFolder;
     QString m_backupFolderName = QStringLiteral("backups");
     bool m_documentLoaded = false;

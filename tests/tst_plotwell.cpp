@@ -89,9 +89,10 @@ void PlotwellTest::pressUpdatesSelectionBeforeMouseDown()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const int a = addBox(*w, 50, 50, 100, 100, QStringLiteral("A"));
     const int b = addBox(*w, 200, 50, 250, 100, QStringLiteral("B"));
-    w->drawing().setSelectedAt(w->drawing().indexOfHandle(a), initial & A);
-    w->drawing().setSelectedAt(w->drawing().indexOfHandle(b), initial & B);
+    w->setCurrentHandle(b);
+    w->setSelected(initial & B);
     w->setCurrentHandle(a);
+    w->setSelected(initial & A);
 
     const int targetHandle = target == A ? a : target == B ? b : 0;
     const QPoint at = targetHandle ? centreOf(*w, targetHandle) : w->PixelOf(300, 250);

@@ -37,13 +37,12 @@ QString PlotwellDetail::captionText(const Drawing::Object &o)
 
 // --- caches -------------------------------------------------------------------
 
-void Plotwell::Impl::resetCaches(int count)
+void Plotwell::Impl::resetCaches()
 {
     order.clear();
     orderLayers.clear();
     orderDirty = true;
-    facts.clear();
-    facts.resize(size_t(count));
+    facts.clear();   // sized to the drawing when first used
     pictures.clear();
     glyphs.clear();
     captionPixels = -1;
@@ -55,7 +54,8 @@ void Plotwell::Impl::forgetObject(const Drawing &drawing, int index)
     pictures.remove(h);
     glyphs.remove(h);
     // The entries after it move down with their objects.
-    facts.erase(facts.begin() + index);
+    if (facts.size() == size_t(drawing.count()))
+        facts.erase(facts.begin() + index);
     orderDirty = true;
 }
 
@@ -353,7 +353,10 @@ void Plotwell::objectsChanged(Drawing::Changes what)
 
 void Plotwell::objectAdded(int index)
 {
-    d->facts.insert(d->facts.begin() + index, Impl::ObjectFacts());
+    // Entries exist once something was painted or hit tested; until then
+    // they are made for all objects at first use.
+    if (d->facts.size() + 1 == size_t(m_drawing->count()))
+        d->facts.insert(d->facts.begin() + index, Impl::ObjectFacts());
     d->orderDirty = true;
     touchObject(index);
 }
@@ -368,7 +371,7 @@ void Plotwell::drawingReset()
 {
     forgetGesture();
     d->dragged.clear();
-    d->resetCaches(m_drawing->count());
+    d->resetCaches();
     Refresh();
 }
 

@@ -326,13 +326,14 @@ struct Plotwell::Impl
     bool syncingScrollBars = false;
 
     // --- helpers (PlotwellPaint.cpp, PlotwellFrame.cpp) ---------------------
-    // Forgets everything derived from the drawing, which now has `count`
-    // objects.
-    void resetCaches(int count);
-    // The observer calls keep `facts` as long as the drawing. Should they
-    // ever be missed (another observer put on the widget's drawing), the
-    // entries are resized here before use, so that none is read out of
-    // bounds; each is checked against its object's handle all the same.
+    // Forgets everything derived from the drawing.
+    void resetCaches();
+    // Sizes `facts` to the drawing before use: they are made when first
+    // needed (a canvas that is loaded and saved but never shown has none),
+    // and from then on the observer calls keep them as long as the drawing.
+    // Should those ever be missed (another observer put on the widget's
+    // drawing), no entry is read out of bounds, and each is checked against
+    // its object's handle all the same.
     void fitFacts(const Drawing &drawing)
     {
         if (facts.size() != size_t(drawing.count())) {

@@ -254,16 +254,16 @@ public:
 
     // Before and after one object changes; `what` says what of it. Between
     // the two the object takes its new state and a raised revision.
-    virtual void objectAboutToChange(int index, Drawing::Changes what) { Q_UNUSED(index) Q_UNUSED(what) }
-    virtual void objectChanged(int index, Drawing::Changes what) { Q_UNUSED(index) Q_UNUSED(what) }
+    virtual void objectAboutToChange(int /*index*/, Drawing::Changes /*what*/) {}
+    virtual void objectChanged(int /*index*/, Drawing::Changes /*what*/) {}
     // More than Drawing::ManyObjects objects changed in one call, each with
     // a raised revision; they are not told one by one.
-    virtual void objectsChanged(Drawing::Changes what) { Q_UNUSED(what) }
+    virtual void objectsChanged(Drawing::Changes /*what*/) {}
     // A new object at `index` (objects are added at the end).
-    virtual void objectAdded(int index) { Q_UNUSED(index) }
+    virtual void objectAdded(int /*index*/) {}
     // The object at `index` is still there, and is removed after the call;
     // the ones after it then move down by one.
-    virtual void objectAboutToBeRemoved(int index) { Q_UNUSED(index) }
+    virtual void objectAboutToBeRemoved(int /*index*/) {}
     // All of the contents may have changed: cleared, loaded over, assigned,
     // or moved away. Handles may name other objects than before.
     virtual void drawingReset() {}

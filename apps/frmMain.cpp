@@ -104,7 +104,8 @@ frmMain::frmMain(Edition edition, Platform &platform, const QString &planFolder,
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Stowdex"));
     buildControls();
-    m_plan = std::make_unique<Plan>(Plotpad->drawing());
+    Plotpad->setDrawing(&m_document);
+    m_plan = std::make_unique<Plan>(m_document);
     connectControls();
     Form_Load();
 }
@@ -112,6 +113,9 @@ frmMain::frmMain(Edition edition, Platform &platform, const QString &planFolder,
 frmMain::~frmMain()
 {
     delete m_form1;
+    // The canvas, a child widget, goes after the members: it shows its own
+    // drawing again before the document goes.
+    Plotpad->setDrawing(nullptr);
 }
 
 QString frmMain::backupFolder() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/Drawing.h"
+
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
@@ -54,6 +56,11 @@ public:
     QString planFolder() const { return m_planFolder; }
     // The backup folder that start-up made or found, as an absolute path.
     QString backupFolder() const;
+
+    // The plan's drawing, which the canvas (Plotpad) shows. Changes made on
+    // it directly are shown like the canvas's own.
+    Drawing &document() { return m_document; }
+    const Drawing &document() const { return m_document; }
 
     // The plan shown on the canvas, with the operations the handlers share.
     Plan &plan() { return *m_plan; }
@@ -282,6 +289,7 @@ private:
 
     Edition m_edition;
     Platform &m_platform;
+    Drawing m_document;             // made before the canvas that shows it
     std::unique_ptr<Plan> m_plan;
     QString m_planFolder;
     QString m_backupFolderName = QStringLiteral("backups");

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,39 @@ const BenchRegistration paint(QStringLiteral("canvas full repaint"), [](const QS
     canvas.show();
     QCoreApplication::processEvents();
     return timeRepeated(Repetitions * 4, nullptr, [&] { canvas.viewport()->repaint(); });
+});
+
+// An attribute that painting does not show, written on 1,000 objects in view
+// (as the application writes values and dates), then a full repaint: the
+// captions must not be measured again for it. The text alternates between two
+// lengths, so that every write rebuilds the object's attribute block.
+const BenchRegistration valueWrites(QStringLiteral("canvas Value on 1,000 shown objects + repaint"),
+                                    [](const QString &folder, int) {
+    Plotwell canvas;
+    canvas.setFixedSize(1000, 700);
+    mustLoad(canvas, folder);
+    canvas.show();
+    QCoreApplication::processEvents();
+    std::vector<int> shown;
+    for (int i = 1; i <= canvas.Count(1) && shown.size() < 1000; ++i) {
+        canvas.setCurrentIndex(i);
+        if (canvas.DrawnRectOf(canvas.CurrentHandle()).intersects(canvas.viewport()->rect()))
+            shown.push_back(i);
+    }
+    if (shown.size() < 1000) {
+        std::fprintf(stderr, "only %d objects in view\n", int(shown.size()));
+        std::exit(4);
+    }
+    bool longer = false;
+    return timeRepeated(Repetitions * 4, nullptr, [&] {
+        longer = !longer;
+        const QVariant value = longer ? QVariant(QStringLiteral("1234567")) : QVariant(QStringLiteral("12"));
+        for (const int i : shown) {
+            canvas.setCurrentIndex(i);
+            canvas.SetAttribute(QStringLiteral("Value"), value);
+        }
+        canvas.viewport()->repaint();
+    });
 });
 
 } // namespace

@@ -83,20 +83,29 @@ QByteArrayView AttributeStore::utf8View(quint16 key) const
     return QByteArrayView(m_data.constData() + offset, length);
 }
 
-void AttributeStore::setValue(quint16 key, QStringView value)
+bool AttributeStore::setValue(quint16 key, QStringView value)
 {
     const QByteArray utf8 = value.toUtf8();
-    setUtf8Value(key, utf8.constData(), utf8.size());
+    return setUtf8Value(key, utf8.constData(), utf8.size());
 }
 
-void AttributeStore::setUtf8Value(quint16 key, const char *utf8, qsizetype length)
+bool AttributeStore::setUtf8Value(quint16 key, const char *utf8, qsizetype length)
 {
-    qsizetype offset = 0, oldLength = 0;
-    const qsizetype header = find(key, &offset, &oldLength);
+    return setUtf8Value(key, utf8, length, [] {});
+}
 
+bool AttributeStore::holds(qsizetype header, qsizetype offset, qsizetype oldLength, const char *utf8,
+                           qsizetype length) const
+{
+    if (header < 0)
+        return length == 0;   // no record, and none wanted
+    return length == oldLength && (length == 0 || std::memcmp(m_data.constData() + offset, utf8, size_t(length)) == 0);
+}
+
+void AttributeStore::write(qsizetype header, qsizetype offset, qsizetype oldLength, quint16 key, const char *utf8,
+                           qsizetype length)
+{
     if (header < 0) {
-        if (length == 0)
-            return;
         m_keyMask |= keyBit(key);
         char head[2 + MaxVarintBytes];
         const int headSize = writeHeader(head, key, length);

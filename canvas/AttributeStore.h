@@ -26,8 +26,15 @@ public:
     // The stored bytes, without copying; valid until the next change.
     QByteArrayView utf8View(quint16 key) const;  // empty when absent
     // Setting the empty text removes the record, so contains() is then false.
-    void setValue(quint16 key, QStringView value);
-    void setUtf8Value(quint16 key, const char *utf8, qsizetype length);
+    // Both return false, and leave the block as it was, when the value is
+    // already that text.
+    bool setValue(quint16 key, QStringView value);
+    bool setUtf8Value(quint16 key, const char *utf8, qsizetype length);
+    // The same, calling before() once just before the block changes (not at
+    // all when nothing changes): the drawing tells its observer there, with
+    // the old value still in place, and looks the record up only once.
+    template<typename Before>
+    bool setUtf8Value(quint16 key, const char *utf8, qsizetype length, Before &&before);
 
     // Visits every record in storage order: f(quint16 key, const char *utf8, qsizetype length).
     template<typename F>
@@ -43,6 +50,11 @@ private:
     // Finds the record for key; returns the offset of its header or -1, and
     // the offset/length of its value.
     qsizetype find(quint16 key, qsizetype *valueOffset, qsizetype *valueLength) const;
+    // Whether the record found by find() (header -1: none) already holds the value.
+    bool holds(qsizetype header, qsizetype offset, qsizetype oldLength, const char *utf8, qsizetype length) const;
+    // Puts the value in place of the record found by find().
+    void write(qsizetype header, qsizetype offset, qsizetype oldLength, quint16 key, const char *utf8,
+               qsizetype length);
 
     static quint64 keyBit(quint16 key) { return quint64(1) << (key & 63); }
     // Takes a block of records whose layout has been checked.
@@ -78,6 +90,18 @@ inline qsizetype readVarint(const char *p, qsizetype *length)
     *length = qsizetype(v);
     return i;
 }
+}
+
+template<typename Before>
+bool AttributeStore::setUtf8Value(quint16 key, const char *utf8, qsizetype length, Before &&before)
+{
+    qsizetype offset = 0, oldLength = 0;
+    const qsizetype header = find(key, &offset, &oldLength);
+    if (holds(header, offset, oldLength, utf8, length))
+        return false;
+    before();
+    write(header, offset, oldLength, key, utf8, length);
+    return true;
 }
 
 template<typename F>

@@ -47,6 +47,78 @@ QRect Drawing::Object::rect() const
 
 Drawing::Drawing() = default;
 
+Drawing::Drawing(Drawing &&other) noexcept
+{
+    swapContents(other);
+    other.tellReset();
+}
+
+Drawing &Drawing::operator=(const Drawing &other)
+{
+    if (this != &other) {
+        Drawing copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Drawing &Drawing::operator=(Drawing &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    swapContents(other);
+    {
+        // `other` takes a fresh drawing's contents; ours go with `old`.
+        Drawing old;
+        other.swapContents(old);
+    }
+    other.tellReset();
+    tellReset();
+    return *this;
+}
+
+Drawing::~Drawing()
+{
+    if (m_observer.to)
+        m_observer.to->drawingAboutToBeDestroyed();
+}
+
+void Drawing::swapContents(Drawing &other) noexcept
+{
+    using std::swap;
+    swap(m_objects, other.m_objects);
+    swap(m_nextHandle, other.m_nextHandle);
+    swap(m_current, other.m_current);
+    swap(m_currentCache, other.m_currentCache);
+    swap(m_lastFound, other.m_lastFound);
+    swap(m_selectedCount, other.m_selectedCount);
+    swap(m_keys, other.m_keys);
+    swap(m_keyIds, other.m_keyIds);
+    swap(m_keyCache, other.m_keyCache);
+    swap(m_selectedHint, other.m_selectedHint);
+    swap(m_pictures, other.m_pictures);
+    swap(m_pendingPicture, other.m_pendingPicture);
+    swap(m_view, other.m_view);
+}
+
+void Drawing::tellReset()
+{
+    if (m_observer.to)
+        m_observer.to->drawingReset();
+}
+
+template<typename Apply>
+void Drawing::change(int index, Changes what, Apply &&apply)
+{
+    if (m_observer.to)
+        m_observer.to->objectAboutToChange(index, what);
+    Object &o = m_objects[size_t(index)];
+    apply(o);
+    ++o.revision;
+    if (m_observer.to)
+        m_observer.to->objectChanged(index, what);
+}
+
 // --- objects ---------------------------------------------------------------
 
 int Drawing::indexOfHandle(Handle h) const
@@ -84,6 +156,8 @@ Drawing::Handle Drawing::addObject(qint16 kind, int x1, int y1, int x2, int y2)
     }
     m_current = h;
     m_currentCache = count() - 1;
+    if (m_observer.to)
+        m_observer.to->objectAdded(m_currentCache);
     return h;
 }
 
@@ -92,6 +166,8 @@ bool Drawing::deleteObject(Handle h)
     const int index = indexOfHandle(h);
     if (index < 0)
         return false;
+    if (m_observer.to)
+        m_observer.to->objectAboutToBeRemoved(index);
     if (m_objects[size_t(index)].selected)
         --m_selectedCount;
     m_pictures.remove(h);
@@ -103,11 +179,6 @@ bool Drawing::deleteObject(Handle h)
 
 // --- current object ----------------------------------------------------------
 
-Drawing::Object *Drawing::current()
-{
-    return const_cast<Object *>(static_cast<const Drawing *>(this)->current());
-}
-
 const Drawing::Object *Drawing::current() const
 {
     if (m_current <= 0)
@@ -115,6 +186,11 @@ const Drawing::Object *Drawing::current() const
     const int index = indexOfHandle(m_current);
     m_currentCache = index;
     return index < 0 ? nullptr : &m_objects[size_t(index)];
+}
+
+int Drawing::currentSlot() const
+{
+    return current() ? m_currentCache : -1;
 }
 
 int Drawing::currentIndex() const
@@ -162,14 +238,30 @@ QString Drawing::attribute(QStringView key) const
     return id < 0 ? QString() : o->attributes.value(quint16(id));
 }
 
+void Drawing::writeText(int index, quint16 key, QStringView value, Change what)
+{
+    const QByteArray utf8 = value.toUtf8();
+    Object &o = m_objects[size_t(index)];
+    // Looked up once: the observer is told only when the text really changes.
+    const bool changed = o.attributes.setUtf8Value(key, utf8.constData(), utf8.size(), [&] {
+        if (m_observer.to)
+            m_observer.to->objectAboutToChange(index, what);
+    });
+    if (!changed)
+        return;
+    ++o.revision;
+    if (m_observer.to)
+        m_observer.to->objectChanged(index, what);
+}
+
 void Drawing::setAttribute(QStringView key, QStringView value)
 {
-    Object *o = current();
-    if (!o)
+    const int index = currentSlot();
+    if (index < 0)
         return;
     const int id = internKey(key);
     if (id >= 0)
-        o->attributes.setValue(quint16(id), value);
+        writeText(index, quint16(id), value, AttributeChange);
 }
 
 void Drawing::setAttribute(QStringView key, qint64 value)
@@ -196,8 +288,9 @@ QString Drawing::caption() const
 
 void Drawing::setCaption(QStringView caption)
 {
-    if (Object *o = current())
-        o->attributes.setValue(AttributeStore::CaptionKey, caption);
+    const int index = currentSlot();
+    if (index >= 0)
+        writeText(index, AttributeStore::CaptionKey, caption, CaptionChange);
 }
 
 QColor Drawing::fillColour() const
@@ -208,8 +301,10 @@ QColor Drawing::fillColour() const
 
 void Drawing::setFillColour(const QColor &c)
 {
-    if (Object *o = current())
-        o->fill = c.rgba();
+    const int index = currentSlot();
+    const QRgb rgba = c.rgba();
+    if (index >= 0 && m_objects[size_t(index)].fill != rgba)
+        change(index, LookChange, [rgba](Object &o) { o.fill = rgba; });
 }
 
 QColor Drawing::textColour() const
@@ -220,8 +315,10 @@ QColor Drawing::textColour() const
 
 void Drawing::setTextColour(const QColor &c)
 {
-    if (Object *o = current())
-        o->text = c.rgba();
+    const int index = currentSlot();
+    const QRgb rgba = c.rgba();
+    if (index >= 0 && m_objects[size_t(index)].text != rgba)
+        change(index, LookChange, [rgba](Object &o) { o.text = rgba; });
 }
 
 bool Drawing::isSelected() const
@@ -244,8 +341,9 @@ qint32 Drawing::layer() const
 
 void Drawing::setLayer(qint32 layer)
 {
-    if (Object *o = current())
-        o->layer = layer;
+    const int index = currentSlot();
+    if (index >= 0 && m_objects[size_t(index)].layer != layer)
+        change(index, LayerChange, [layer](Object &o) { o.layer = layer; });
 }
 
 qint16 Drawing::kind() const
@@ -262,8 +360,9 @@ qint32 Drawing::styleA() const
 
 void Drawing::setStyleA(qint32 v)
 {
-    if (Object *o = current())
-        o->styleA = v;
+    const int index = currentSlot();
+    if (index >= 0 && m_objects[size_t(index)].styleA != v)
+        change(index, LookChange, [v](Object &o) { o.styleA = v; });
 }
 
 qint32 Drawing::styleB() const
@@ -274,8 +373,9 @@ qint32 Drawing::styleB() const
 
 void Drawing::setStyleB(qint32 v)
 {
-    if (Object *o = current())
-        o->styleB = v;
+    const int index = currentSlot();
+    if (index >= 0 && m_objects[size_t(index)].styleB != v)
+        change(index, LookChange, [v](Object &o) { o.styleB = v; });
 }
 
 qint32 Drawing::styleC() const
@@ -286,8 +386,9 @@ qint32 Drawing::styleC() const
 
 void Drawing::setStyleC(qint32 v)
 {
-    if (Object *o = current())
-        o->styleC = v;
+    const int index = currentSlot();
+    if (index >= 0 && m_objects[size_t(index)].styleC != v)
+        change(index, LookChange, [v](Object &o) { o.styleC = v; });
 }
 
 QRect Drawing::bounds() const
@@ -298,12 +399,18 @@ QRect Drawing::bounds() const
 
 void Drawing::setBounds(int x1, int y1, int x2, int y2)
 {
-    if (Object *o = current()) {
-        o->x1 = x1;
-        o->y1 = y1;
-        o->x2 = x2;
-        o->y2 = y2;
-    }
+    const int index = currentSlot();
+    if (index < 0)
+        return;
+    const Object &o = m_objects[size_t(index)];
+    if (o.x1 == x1 && o.y1 == y1 && o.x2 == x2 && o.y2 == y2)
+        return;
+    change(index, GeometryChange, [=](Object &changed) {
+        changed.x1 = x1;
+        changed.y1 = y1;
+        changed.x2 = x2;
+        changed.y2 = y2;
+    });
 }
 
 void Drawing::moveBy(int dx, int dy)
@@ -447,31 +554,60 @@ void Drawing::setSelectedAt(int index, bool on)
 {
     if (index < 0 || index >= count())
         return;
-    Object &o = m_objects[size_t(index)];
-    if (o.selected == on)
+    if (m_objects[size_t(index)].selected == on)
         return;
-    o.selected = on;
-    m_selectedCount += on ? 1 : -1;
+    change(index, SelectionChange, [&](Object &o) {
+        o.selected = on;
+        m_selectedCount += on ? 1 : -1;
+    });
     if (on)
         m_selectedHint = index;
 }
 
 void Drawing::clearSelection()
 {
-    for (Object &o : m_objects)
-        o.selected = false;
+    if (m_selectedCount <= 0)
+        return;
+    // A few selected objects are told one by one, so that an observer can
+    // repaint just them; a great many in one call.
+    const bool many = m_selectedCount > ManyObjects;
+    for (size_t i = 0; i < m_objects.size() && m_selectedCount > 0; ++i) {
+        Object &o = m_objects[i];
+        if (!o.selected)
+            continue;
+        if (many) {
+            o.selected = false;
+            ++o.revision;
+            --m_selectedCount;
+        } else {
+            change(int(i), SelectionChange, [this](Object &cleared) {
+                cleared.selected = false;
+                --m_selectedCount;
+            });
+        }
+    }
     m_selectedCount = 0;
+    if (many && m_observer.to)
+        m_observer.to->objectsChanged(SelectionChange);
 }
 
 void Drawing::moveObjectAt(int index, int dx, int dy)
 {
     if (index < 0 || index >= count())
         return;
-    Object &o = m_objects[size_t(index)];
-    o.x1 = clampToInt32(qint64(o.x1) + dx);
-    o.x2 = clampToInt32(qint64(o.x2) + dx);
-    o.y1 = clampToInt32(qint64(o.y1) + dy);
-    o.y2 = clampToInt32(qint64(o.y2) + dy);
+    const Object &o = m_objects[size_t(index)];
+    const qint32 x1 = clampToInt32(qint64(o.x1) + dx);
+    const qint32 x2 = clampToInt32(qint64(o.x2) + dx);
+    const qint32 y1 = clampToInt32(qint64(o.y1) + dy);
+    const qint32 y2 = clampToInt32(qint64(o.y2) + dy);
+    if (x1 == o.x1 && x2 == o.x2 && y1 == o.y1 && y2 == o.y2)
+        return;
+    change(index, GeometryChange, [=](Object &moved) {
+        moved.x1 = x1;
+        moved.x2 = x2;
+        moved.y1 = y1;
+        moved.y2 = y2;
+    });
 }
 
 bool Drawing::importPicture(const QString &path, QString *error)

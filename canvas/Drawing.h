@@ -13,6 +13,7 @@
 #include <vector>
 
 class QIODevice;
+class DrawingObserver;
 
 // View settings that travel with a drawing in its file. Drawing units run from
 // Origin to Origin + Extent; the whole drawing is ViewWidth x ViewHeight pixels
@@ -43,10 +44,33 @@ struct ViewSettings
 // A handle that names no object may be made current: reads then give empty or
 // zero values and writes go nowhere. Attributes never written read as the empty
 // text.
+//
+// Every change of an object raises its revision and is told to the drawing's
+// observer, if it has one (see DrawingObserver below); a write of the value a
+// property already has changes nothing and tells nothing. Which object is
+// current, the last found object, the key table and the view settings are not
+// object changes: the observer does not hear of them.
 class Drawing
 {
 public:
     using Handle = qint32;
+
+    // What a change of an object touched, so that an observer can pass over
+    // what it does not show.
+    enum Change : quint8 {
+        AttributeChange = 0x01,    // a text attribute other than the caption
+        CaptionChange = 0x02,
+        GeometryChange = 0x04,     // bounds set, moved
+        LookChange = 0x08,         // fill, text colour, style numbers
+        SelectionChange = 0x10,
+        LayerChange = 0x20,
+    };
+    Q_DECLARE_FLAGS(Changes, Change)
+    // The changes that painting shows: all but plain attributes.
+    static constexpr int ShownChanges = CaptionChange | GeometryChange | LookChange | SelectionChange | LayerChange;
+    // Past this many objects changed by one call (clearSelection), the
+    // observer hears one objectsChanged instead of each object on its own.
+    static constexpr int ManyObjects = 64;
 
     enum Kind : qint16 { Rectangle = 10, Picture = 12 };
 
@@ -68,6 +92,11 @@ public:
         bool selected = false;
         qint32 styleA = 0, styleB = 0, styleC = 0;
         AttributeStore attributes;  // caption included, under a reserved key
+        // Raised by every change of the object; 0 when made or loaded, not
+        // kept in files. Equal revisions of the object at one index mean an
+        // unchanged object as long as the handle is the same and the
+        // drawing has not been reset since.
+        quint32 revision = 0;
 
         // Normalised rectangle in drawing units with both corners inside it:
         // right() == max(x1, x2), bottom() == max(y1, y2).
@@ -75,6 +104,20 @@ public:
     };
 
     Drawing();
+    // A copy, or a drawing moved into a new one, starts without an observer;
+    // assigning to a drawing keeps its own observer and tells it
+    // drawingReset(). A drawing moved from is left empty (as cleared) and its
+    // observer is told so too.
+    Drawing(const Drawing &other) = default;
+    Drawing(Drawing &&other) noexcept;
+    Drawing &operator=(const Drawing &other);
+    Drawing &operator=(Drawing &&other) noexcept;
+    ~Drawing();
+
+    // One observer at a time; nullptr for none. It is not owned, and it is
+    // told drawingAboutToBeDestroyed() when the drawing goes first.
+    void setObserver(DrawingObserver *observer) { m_observer.to = observer; }
+    DrawingObserver *observer() const { return m_observer.to; }
 
     // --- objects -----------------------------------------------------------
     int count() const { return int(m_objects.size()); }
@@ -142,14 +185,35 @@ public:
     int keyId(QStringView key) const;        // -1 when never used
     int internKey(QStringView key);          // adds it when new
 
+    // Empties the drawing (handles start again from 1); the observer hears
+    // drawingReset().
     void clear();
 
 private:
     friend class DrawingFile;
     friend class DrawingFileReader;   // fills a fresh drawing while loading
 
-    Object *current();
     const Object *current() const;
+    int currentSlot() const;             // 0-based index of the current object, -1 for none
+
+    // Changes the object at `index` with apply(Object &), raises its
+    // revision and tells the observer before and after.
+    template<typename Apply>
+    void change(int index, Changes what, Apply &&apply);
+    void writeText(int index, quint16 key, QStringView value, Change what);
+    void tellReset();
+    // Exchanges everything but the observer with `other`.
+    void swapContents(Drawing &other) noexcept;
+
+    // Copies start unwatched and assignment leaves the target's observer as
+    // it was: an observer hears only of the drawing it was given to.
+    struct ObserverLink
+    {
+        DrawingObserver *to = nullptr;
+        ObserverLink() = default;
+        ObserverLink(const ObserverLink &) {}
+        ObserverLink &operator=(const ObserverLink &) { return *this; }
+    };
 
     std::vector<Object> m_objects;          // ascending handles, creation order
     Handle m_nextHandle = 1;
@@ -172,4 +236,42 @@ private:
     QByteArray m_pendingPicture;
 
     ViewSettings m_view;
+    // A new member goes into swapContents() too.
+
+    ObserverLink m_observer;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Drawing::Changes)
+
+// Told of the changes of the Drawing it watches (Drawing::setObserver), while
+// they happen. Indices are 0-based, of the objects at the time of the call.
+// The calls may read the drawing but must not change it. Every call does
+// nothing unless overridden.
+class DrawingObserver
+{
+public:
+    virtual ~DrawingObserver() = default;
+
+    // Before and after one object changes; `what` says what of it. Between
+    // the two the object takes its new state and a raised revision.
+    virtual void objectAboutToChange(int /*index*/, Drawing::Changes /*what*/) {}
+    virtual void objectChanged(int /*index*/, Drawing::Changes /*what*/) {}
+    // More than Drawing::ManyObjects objects changed in one call, each with
+    // a raised revision; they are not told one by one.
+    virtual void objectsChanged(Drawing::Changes /*what*/) {}
+    // A new object at `index` (objects are added at the end).
+    virtual void objectAdded(int /*index*/) {}
+    // The object at `index` is still there, and is removed after the call;
+    // the ones after it then move down by one.
+    virtual void objectAboutToBeRemoved(int /*index*/) {}
+    // All of the contents may have changed: cleared, loaded over, assigned,
+    // or moved away. Handles may name other objects than before.
+    virtual void drawingReset() {}
+    // The drawing is being destroyed; it is still whole during the call.
+    virtual void drawingAboutToBeDestroyed() {}
+
+protected:
+    DrawingObserver() = default;
+    DrawingObserver(const DrawingObserver &) = default;
+    DrawingObserver &operator=(const DrawingObserver &) = default;
 };

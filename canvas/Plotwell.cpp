@@ -23,10 +23,30 @@ Plotwell::Plotwell(QWidget *parent)
     viewport()->setCursor(Qt::ArrowCursor);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
+    m_drawing->setObserver(this);
     syncScrollBars();
 }
 
-Plotwell::~Plotwell() = default;
+Plotwell::~Plotwell()
+{
+    // The drawing shown, the widget's own or a given one, must not call a
+    // widget that is gone.
+    if (m_drawing->observer() == this)
+        m_drawing->setObserver(nullptr);
+}
+
+void Plotwell::setDrawing(Drawing *drawing)
+{
+    if (!drawing)
+        drawing = &m_ownDrawing;
+    if (drawing == m_drawing)
+        return;
+    if (m_drawing->observer() == this)
+        m_drawing->setObserver(nullptr);
+    m_drawing = drawing;
+    m_drawing->setObserver(this);
+    drawingReset();
+}
 
 void Plotwell::setTwipsPerPixel(double x, double y)
 {
@@ -36,76 +56,46 @@ void Plotwell::setTwipsPerPixel(double x, double y)
 
 int Plotwell::currentObjectIndex() const
 {
-    return m_drawing.currentIndex() - 1;
+    return m_drawing->currentIndex() - 1;
 }
 
 // --- per-object properties ------------------------------------------------------
 
-int Plotwell::CurrentHandle() const { return m_drawing.currentHandle(); }
-void Plotwell::setCurrentHandle(int h) { m_drawing.setCurrentHandle(h); }
-int Plotwell::CurrentIndex() const { return m_drawing.currentIndex(); }
-void Plotwell::setCurrentIndex(int i) { m_drawing.setCurrentIndex(i); }
+int Plotwell::CurrentHandle() const { return m_drawing->currentHandle(); }
+void Plotwell::setCurrentHandle(int h) { m_drawing->setCurrentHandle(h); }
+int Plotwell::CurrentIndex() const { return m_drawing->currentIndex(); }
+void Plotwell::setCurrentIndex(int i) { m_drawing->setCurrentIndex(i); }
 
-bool Plotwell::Selected() const { return m_drawing.isSelected(); }
-void Plotwell::setSelected(bool on)
-{
-    m_drawing.setSelected(on);
-    touchObject(currentObjectIndex());
-}
+// The writes below are repainted by the observer calls they raise.
+bool Plotwell::Selected() const { return m_drawing->isSelected(); }
+void Plotwell::setSelected(bool on) { m_drawing->setSelected(on); }
 
-int Plotwell::Layer() const { return m_drawing.layer(); }
-void Plotwell::setLayer(int layer)
-{
-    const int index = currentObjectIndex();
-    if (index < 0)
-        return;
-    if (m_drawing.objectAt(index).layer != layer) {
-        m_drawing.setLayer(layer);
-        d->orderDirty = true;
-    }
-    touchObject(index);
-}
+int Plotwell::Layer() const { return m_drawing->layer(); }
+void Plotwell::setLayer(int layer) { m_drawing->setLayer(layer); }
 
-int Plotwell::ObjectKind() const { return m_drawing.kind(); }
+int Plotwell::ObjectKind() const { return m_drawing->kind(); }
 
-QString Plotwell::Caption() const { return m_drawing.caption(); }
-void Plotwell::setCaption(const QString &caption)
-{
-    const int index = currentObjectIndex();
-    touchObject(index);
-    m_drawing.setCaption(caption);
-    // A caption of the same length is rewritten in place, which the checks
-    // of the widget's per-object facts cannot see.
-    d->captionChanged(m_drawing, index);
-    touchObject(index);
-}
+QString Plotwell::Caption() const { return m_drawing->caption(); }
+void Plotwell::setCaption(const QString &caption) { m_drawing->setCaption(caption); }
 
-QColor Plotwell::FillColour() const { return m_drawing.fillColour(); }
-void Plotwell::setFillColour(const QColor &c)
-{
-    m_drawing.setFillColour(c);
-    touchObject(currentObjectIndex());
-}
+QColor Plotwell::FillColour() const { return m_drawing->fillColour(); }
+void Plotwell::setFillColour(const QColor &c) { m_drawing->setFillColour(c); }
 
-QColor Plotwell::TextColour() const { return m_drawing.textColour(); }
-void Plotwell::setTextColour(const QColor &c)
-{
-    m_drawing.setTextColour(c);
-    touchObject(currentObjectIndex());
-}
+QColor Plotwell::TextColour() const { return m_drawing->textColour(); }
+void Plotwell::setTextColour(const QColor &c) { m_drawing->setTextColour(c); }
 
-int Plotwell::StyleA() const { return m_drawing.styleA(); }
-void Plotwell::setStyleA(int v) { m_drawing.setStyleA(v); touchObject(currentObjectIndex()); }
-int Plotwell::StyleB() const { return m_drawing.styleB(); }
-void Plotwell::setStyleB(int v) { m_drawing.setStyleB(v); touchObject(currentObjectIndex()); }
-int Plotwell::StyleC() const { return m_drawing.styleC(); }
-void Plotwell::setStyleC(int v) { m_drawing.setStyleC(v); touchObject(currentObjectIndex()); }
+int Plotwell::StyleA() const { return m_drawing->styleA(); }
+void Plotwell::setStyleA(int v) { m_drawing->setStyleA(v); }
+int Plotwell::StyleB() const { return m_drawing->styleB(); }
+void Plotwell::setStyleB(int v) { m_drawing->setStyleB(v); }
+int Plotwell::StyleC() const { return m_drawing->styleC(); }
+void Plotwell::setStyleC(int v) { m_drawing->setStyleC(v); }
 
 void Plotwell::setAction(int a)
 {
     m_action = a;
     if (a == 10)
-        m_drawing.makeSelectedCurrent();
+        m_drawing->makeSelectedCurrent();
 }
 
 void Plotwell::setPointerShape(int shape)
@@ -140,43 +130,43 @@ void changeView(Plotwell *w, Drawing &drawing, Setter set)
 
 } // namespace
 
-int Plotwell::ViewMode() const { return m_drawing.view().viewMode; }
+int Plotwell::ViewMode() const { return m_drawing->view().viewMode; }
 void Plotwell::setViewMode(int mode)
 {
     if (mode == 1) {
         const QPointF anchor = d->haveLastPress ? QPointF(d->lastPress) : QPointF(viewport()->rect().center());
-        const ViewSettings &v = m_drawing.view();
-        m_drawing.view().viewMode = mode;
+        const ViewSettings &v = m_drawing->view();
+        m_drawing->view().viewMode = mode;
         zoomAbout(anchor, 2 * v.baseWidth, 2 * v.baseHeight);
         return;
     }
-    changeView(this, m_drawing, [mode](ViewSettings &v) { v.viewMode = mode; });
+    changeView(this, *m_drawing, [mode](ViewSettings &v) { v.viewMode = mode; });
 }
 
-int Plotwell::ViewWidth() const { return m_drawing.view().viewWidth; }
-void Plotwell::setViewWidth(int w) { changeView(this, m_drawing, [w](ViewSettings &v) { v.viewWidth = w; }); }
-int Plotwell::ViewHeight() const { return m_drawing.view().viewHeight; }
-void Plotwell::setViewHeight(int h) { changeView(this, m_drawing, [h](ViewSettings &v) { v.viewHeight = h; }); }
-int Plotwell::BaseWidth() const { return m_drawing.view().baseWidth; }
-void Plotwell::setBaseWidth(int w) { changeView(this, m_drawing, [w](ViewSettings &v) { v.baseWidth = w; }); }
-int Plotwell::BaseHeight() const { return m_drawing.view().baseHeight; }
-void Plotwell::setBaseHeight(int h) { changeView(this, m_drawing, [h](ViewSettings &v) { v.baseHeight = h; }); }
-int Plotwell::ScrollX() const { return m_drawing.view().scrollX; }
-void Plotwell::setScrollX(int x) { changeView(this, m_drawing, [x](ViewSettings &v) { v.scrollX = x; }); }
-int Plotwell::ScrollY() const { return m_drawing.view().scrollY; }
-void Plotwell::setScrollY(int y) { changeView(this, m_drawing, [y](ViewSettings &v) { v.scrollY = y; }); }
-int Plotwell::OriginX() const { return m_drawing.view().originX; }
-void Plotwell::setOriginX(int x) { changeView(this, m_drawing, [x](ViewSettings &v) { v.originX = x; }); }
-int Plotwell::OriginY() const { return m_drawing.view().originY; }
-void Plotwell::setOriginY(int y) { changeView(this, m_drawing, [y](ViewSettings &v) { v.originY = y; }); }
-int Plotwell::ExtentX() const { return m_drawing.view().extentX; }
-void Plotwell::setExtentX(int x) { changeView(this, m_drawing, [x](ViewSettings &v) { v.extentX = x; }); }
-int Plotwell::ExtentY() const { return m_drawing.view().extentY; }
-void Plotwell::setExtentY(int y) { changeView(this, m_drawing, [y](ViewSettings &v) { v.extentY = y; }); }
+int Plotwell::ViewWidth() const { return m_drawing->view().viewWidth; }
+void Plotwell::setViewWidth(int w) { changeView(this, *m_drawing, [w](ViewSettings &v) { v.viewWidth = w; }); }
+int Plotwell::ViewHeight() const { return m_drawing->view().viewHeight; }
+void Plotwell::setViewHeight(int h) { changeView(this, *m_drawing, [h](ViewSettings &v) { v.viewHeight = h; }); }
+int Plotwell::BaseWidth() const { return m_drawing->view().baseWidth; }
+void Plotwell::setBaseWidth(int w) { changeView(this, *m_drawing, [w](ViewSettings &v) { v.baseWidth = w; }); }
+int Plotwell::BaseHeight() const { return m_drawing->view().baseHeight; }
+void Plotwell::setBaseHeight(int h) { changeView(this, *m_drawing, [h](ViewSettings &v) { v.baseHeight = h; }); }
+int Plotwell::ScrollX() const { return m_drawing->view().scrollX; }
+void Plotwell::setScrollX(int x) { changeView(this, *m_drawing, [x](ViewSettings &v) { v.scrollX = x; }); }
+int Plotwell::ScrollY() const { return m_drawing->view().scrollY; }
+void Plotwell::setScrollY(int y) { changeView(this, *m_drawing, [y](ViewSettings &v) { v.scrollY = y; }); }
+int Plotwell::OriginX() const { return m_drawing->view().originX; }
+void Plotwell::setOriginX(int x) { changeView(this, *m_drawing, [x](ViewSettings &v) { v.originX = x; }); }
+int Plotwell::OriginY() const { return m_drawing->view().originY; }
+void Plotwell::setOriginY(int y) { changeView(this, *m_drawing, [y](ViewSettings &v) { v.originY = y; }); }
+int Plotwell::ExtentX() const { return m_drawing->view().extentX; }
+void Plotwell::setExtentX(int x) { changeView(this, *m_drawing, [x](ViewSettings &v) { v.extentX = x; }); }
+int Plotwell::ExtentY() const { return m_drawing->view().extentY; }
+void Plotwell::setExtentY(int y) { changeView(this, *m_drawing, [y](ViewSettings &v) { v.extentY = y; }); }
 
 void Plotwell::zoomAbout(const QPointF &anchor, int viewWidth, int viewHeight)
 {
-    ViewSettings &v = m_drawing.view();
+    ViewSettings &v = m_drawing->view();
     const PlotwellTransform before(v);
     const double ux = before.unitX(anchor.x());
     const double uy = before.unitY(anchor.y());
@@ -195,7 +185,7 @@ void Plotwell::zoomAbout(const QPointF &anchor, int viewWidth, int viewHeight)
 
 void Plotwell::syncScrollBars()
 {
-    const ViewSettings &v = m_drawing.view();
+    const ViewSettings &v = m_drawing->view();
     const QSize page = viewport()->size();
     d->syncingScrollBars = true;
     // The range covers the whole drawing and wherever the view has been put,
@@ -215,7 +205,7 @@ void Plotwell::scrollContentsBy(int, int)
 {
     if (d->syncingScrollBars)
         return;
-    ViewSettings &v = m_drawing.view();
+    ViewSettings &v = m_drawing->view();
     v.scrollX = horizontalScrollBar()->value();
     v.scrollY = verticalScrollBar()->value();
     touchAll();
@@ -232,15 +222,15 @@ void Plotwell::resizeEvent(QResizeEvent *event)
 int Plotwell::Count(int which) const
 {
     switch (which) {
-    case 1: return m_drawing.count();
-    case 2: return m_drawing.selectedCount();
+    case 1: return m_drawing->count();
+    case 2: return m_drawing->selectedCount();
     default: return 0;
     }
 }
 
 QString Plotwell::Attribute(const QString &key) const
 {
-    return m_drawing.attribute(key);
+    return m_drawing->attribute(key);
 }
 
 void Plotwell::SetAttribute(const QString &key, const QVariant &value)
@@ -257,32 +247,26 @@ void Plotwell::SetAttribute(const QString &key, const QVariant &value)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-        m_drawing.setAttribute(key, value.toLongLong());
+        m_drawing->setAttribute(key, value.toLongLong());
         break;
     case QMetaType::Double:
     case QMetaType::Float:
-        m_drawing.setAttribute(key, value.toDouble());
+        m_drawing->setAttribute(key, value.toDouble());
         break;
     default:
-        m_drawing.setAttribute(key, QStringView(value.toString()));
+        m_drawing->setAttribute(key, QStringView(value.toString()));
         break;
     }
 }
 
 int Plotwell::AddObject(int kind, int x1, int y1, int x2, int y2)
 {
-    const Drawing::Handle h = m_drawing.addObject(qint16(kind), x1, y1, x2, y2);
-    d->orderDirty = true;
-    touchObject(m_drawing.indexOfHandle(h));
-    return h;
+    return m_drawing->addObject(qint16(kind), x1, y1, x2, y2);
 }
 
 void Plotwell::SetBounds(int x1, int y1, int x2, int y2, int)
 {
-    const int index = currentObjectIndex();
-    touchObject(index);
-    m_drawing.setBounds(x1, y1, x2, y2);
-    touchObject(index);
+    m_drawing->setBounds(x1, y1, x2, y2);
 }
 
 void Plotwell::GetBounds(int &x1, int &y1, int &x2, int &y2, int) const
@@ -292,7 +276,7 @@ void Plotwell::GetBounds(int &x1, int &y1, int &x2, int &y2, int) const
         x1 = y1 = x2 = y2 = 0;
         return;
     }
-    const Drawing::Object &o = m_drawing.objectAt(index);
+    const Drawing::Object &o = m_drawing->objectAt(index);
     x1 = o.x1;
     y1 = o.y1;
     x2 = o.x2;
@@ -301,30 +285,22 @@ void Plotwell::GetBounds(int &x1, int &y1, int &x2, int &y2, int) const
 
 QRect Plotwell::Bounds() const
 {
-    return m_drawing.bounds();
+    return m_drawing->bounds();
 }
 
 void Plotwell::MoveBy(int dx, int dy, int)
 {
-    const int index = currentObjectIndex();
-    touchObject(index);
-    m_drawing.moveBy(dx, dy);
-    touchObject(index);
+    m_drawing->moveBy(dx, dy);
 }
 
 void Plotwell::DeleteObject(int handle)
 {
-    const int index = m_drawing.indexOfHandle(handle);
-    if (index < 0)
-        return;
-    touchObject(index);
-    d->forgetObject(m_drawing, index);
-    m_drawing.deleteObject(handle);
+    m_drawing->deleteObject(handle);
 }
 
 int Plotwell::FindObject(const QString &key, const QString &text, int option)
 {
-    return m_drawing.findObject(key, text, option);
+    return m_drawing->findObject(key, text, option);
 }
 
 int Plotwell::ObjectAtPoint(int px, int py, int)
@@ -332,14 +308,14 @@ int Plotwell::ObjectAtPoint(int px, int py, int)
     const int index = d->hitIndex(*this, QPoint(px, py), true);
     if (index < 0)
         return 0;
-    const Drawing::Handle h = m_drawing.objectAt(index).handle;
-    m_drawing.setCurrentHandle(h);
+    const Drawing::Handle h = m_drawing->objectAt(index).handle;
+    m_drawing->setCurrentHandle(h);
     return h;
 }
 
 int Plotwell::AreaTaken(int x1, int y1, int x2, int y2, int) const
 {
-    return m_drawing.areaTaken(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+    return m_drawing->areaTaken(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
                                      QPoint(std::max(x1, x2), std::max(y1, y2))))
         ? 1 : 0;
 }
@@ -353,20 +329,17 @@ bool Plotwell::LoadDrawing(const QString &file)
         m_lastError = error.isEmpty() ? tr("Could not read %1").arg(file) : error;
         return false;
     }
-    m_drawing = std::move(loaded);
+    // The shown drawing takes the loaded contents; drawingReset() starts
+    // the widget afresh on them.
+    *m_drawing = std::move(loaded);
     m_lastError.clear();
-    forgetGesture();
-    d->dragged.clear();
-    d->resetCaches();
-    d->seenNextHandle = m_drawing.nextHandle();
-    Refresh();
     return true;
 }
 
 bool Plotwell::SaveDrawing(const QString &file)
 {
     QString error;
-    if (!DrawingFile::save(m_drawing, file, &error)) {
+    if (!DrawingFile::save(*m_drawing, file, &error)) {
         m_lastError = error.isEmpty() ? tr("Could not write %1").arg(file) : error;
         return false;
     }
@@ -377,7 +350,7 @@ bool Plotwell::SaveDrawing(const QString &file)
 bool Plotwell::ImportPicture(const QString &path, int, int)
 {
     QString error;
-    if (!m_drawing.importPicture(path, &error)) {
+    if (!m_drawing->importPicture(path, &error)) {
         m_lastError = error.isEmpty() ? tr("Could not read the picture %1").arg(path) : error;
         return false;
     }
@@ -396,17 +369,11 @@ void Plotwell::CanvasCommand(int command)
     if (command != 5 || (!d->undoAvailable && d->gesture != Impl::Gesture::Moving))
         return;
     for (const Impl::Moved &m : d->moving) {
-        const int index = d->resolve(m_drawing, m);
+        const int index = d->resolve(*m_drawing, m);
         if (index < 0)
             continue;
-        const Drawing::Object &o = m_drawing.objectAt(index);
-        const int dx = m.x1 - o.x1;
-        const int dy = m.y1 - o.y1;
-        if (dx == 0 && dy == 0)
-            continue;
-        touchObject(index);
-        m_drawing.moveObjectAt(index, dx, dy);
-        touchObject(index);
+        const Drawing::Object &o = m_drawing->objectAt(index);
+        m_drawing->moveObjectAt(index, m.x1 - o.x1, m.y1 - o.y1);
     }
     d->undoAvailable = false;
     d->moving.clear();

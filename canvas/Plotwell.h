@@ -25,7 +25,12 @@
 // object moves every selected object. The selection is updated before
 // MouseDown; every release raises MouseUp and then Click, after a drag too.
 // Ctrl+wheel zooms about the pointer; the plain wheel raises MouseWheel.
-class Plotwell : public QAbstractScrollArea
+//
+// The widget shows a drawing of its own unless setDrawing gives it another.
+// It watches the drawing it shows (as its DrawingObserver) and repaints what
+// each change touches, whether the change came through the widget or was
+// made on the drawing directly.
+class Plotwell : public QAbstractScrollArea, private DrawingObserver
 {
     Q_OBJECT
     Q_PROPERTY(int CurrentHandle READ CurrentHandle WRITE setCurrentHandle)
@@ -70,8 +75,15 @@ public:
     explicit Plotwell(QWidget *parent = nullptr);
     ~Plotwell() override;
 
-    Drawing &drawing() { return m_drawing; }
-    const Drawing &drawing() const { return m_drawing; }
+    // The drawing shown. Changes go through the widget's operations, or
+    // straight to a drawing given with setDrawing.
+    const Drawing &drawing() const { return *m_drawing; }
+    // Shows `drawing` (not owned) from now on, and every operation of the
+    // widget acts on it; nullptr shows the widget's own drawing again. The
+    // widget becomes the drawing's observer, taking the place of any other,
+    // until it shows another drawing; a drawing destroyed while shown is
+    // replaced by the widget's own, empty one.
+    void setDrawing(Drawing *drawing);
 
     // Twips per pixel used for the notifications' X and Y (set by the window
     // from the platform layer; 15 at 96 dpi).
@@ -204,6 +216,17 @@ private:
     friend struct Impl;
 
     int currentObjectIndex() const;          // 0-based, -1 when the current handle names nothing
+
+    // DrawingObserver: every change of the shown drawing schedules the
+    // repaints it needs here, and keeps the caches in step with the objects.
+    void objectAboutToChange(int index, Drawing::Changes what) override;
+    void objectChanged(int index, Drawing::Changes what) override;
+    void objectsChanged(Drawing::Changes what) override;
+    void objectAdded(int index) override;
+    void objectAboutToBeRemoved(int index) override;
+    void drawingReset() override;
+    void drawingAboutToBeDestroyed() override;
+
     // Schedule repaints: of what an object covers now, of a pixel rectangle,
     // of the whole viewport.
     void touchObject(int index);
@@ -213,7 +236,6 @@ private:
     // Sets the zoomed picture size and scrolls so that the drawing point under
     // `anchor` (viewport pixels) stays there.
     void zoomAbout(const QPointF &anchor, int viewWidth, int viewHeight);
-    void clearSelectionShown();
     void selectBand(const QRect &band);
     void dragTo(const QPoint &pos);
     void forgetGesture();
@@ -222,7 +244,8 @@ private:
     void keyPressEvent(QKeyEvent *event) override;
 
     // Widget-side state (drag, rubber band, caches) lives in the .cpp files.
-    Drawing m_drawing;
+    Drawing m_ownDrawing;
+    Drawing *m_drawing = &m_ownDrawing;   // the one shown; never null
     double m_twipsX = 15.0;
     double m_twipsY = 15.0;
     int m_action = 0;

@@ -243,7 +243,7 @@ void Plotwell::paintEvent(QPaintEvent *event)
 
     QPainter painter(&frame);
     painter.translate(-exposed.topLeft());
-    const ViewSettings &v = m_drawing.view();
+    const ViewSettings &v = m_drawing->view();
     const PlotwellTransform t(v);
 
     // Blank space around the drawing, the drawing's own area white.
@@ -253,9 +253,7 @@ void Plotwell::paintEvent(QPaintEvent *event)
     painter.fillRect(area.normalized() & exposed, Qt::white);
 
     d->prepareCaptions(*this);
-    d->noticeReplacedDrawing(m_drawing);
-    if (d->orderDirty || d->order.size() != size_t(m_drawing.count()))
-        d->syncOrder(m_drawing);
+    d->syncOrder(*m_drawing);
     const bool captions = d->captionsShown();
     if (captions)
         painter.setFont(d->captionFont);
@@ -273,56 +271,46 @@ void Plotwell::paintEvent(QPaintEvent *event)
     const double leftmost = upright ? t.unitX(cull.left() - 1) : -inf;
     const double captionUnits = captions ? maxCaptionHeight / t.sy : 0.0;
 
-    // One pass over the objects in paint order, which also checks that order:
-    // every object's layer is compared with the one it was sorted by. Only
-    // the objects that may be in view have their facts checked and used.
+    // One pass over the objects in paint order. Only the objects that may be
+    // in view have their facts checked and used.
     std::vector<Impl::PaintItem> &items = d->paintItems;
-    for (;;) {
-        items.clear();
-        d->selectedRects.clear();
-        bool layersChanged = false;
-        for (const int index : d->order) {
-            const Drawing::Object &o = m_drawing.objectAt(index);
-            layersChanged |= d->orderLayers[size_t(index)] != o.layer;
-            const qint32 top = std::min(o.y1, o.y2);
-            if (std::min(o.x1, o.x2) > rightmost || top > lowest)
-                continue;
-            if (std::max(o.y1, o.y2) < highest && top + captionUnits < highest)
-                continue;
-            if (!captions && std::max(o.x1, o.x2) < leftmost)
-                continue;
-            const QRect own = t.ownRect(o);
-            // Cheap culling on the own rectangle first (drawn ones grow right
-            // and down only), then the real drawn rectangle.
-            if (own.left() > cull.right() || own.top() > cull.bottom())
-                continue;
-            if (own.top() + std::max(own.height(), maxCaptionHeight) <= cull.top())
-                continue;
-            if (!captions && own.right() < cull.left())
-                continue;
-            Impl::ObjectFacts &f = d->facts[size_t(index)];
-            d->checkFacts(f, o);
-            const int captionWidth = d->captionWidthOf(f, o);
-            const QRect drawn = d->drawnRect(own, captionWidth);
-            if (drawn.right() < cull.left() || drawn.bottom() < cull.top())
-                continue;   // the rest of the drawn rectangle's test was done on `own` above
-            // Written in place: a whole item built first and copied in costs
-            // more than the rest of this loop.
-            Impl::PaintItem &item = items.emplace_back();
-            item.index = index;
-            item.drawn = drawn;
-            item.fill = f.fill;
-            item.border = f.border;
-            item.opaque = f.opaque;
-            item.caption = captionWidth > 0;
-            if (o.selected)
-                d->selectedRects.push_back(drawn);
-        }
-        if (!layersChanged)
-            break;
-        // A layer was changed on the drawing directly: sorted again, and the
-        // objects gathered again in the new order.
-        d->syncOrder(m_drawing);
+    items.clear();
+    d->selectedRects.clear();
+    for (const int index : d->order) {
+        const Drawing::Object &o = m_drawing->objectAt(index);
+        const qint32 top = std::min(o.y1, o.y2);
+        if (std::min(o.x1, o.x2) > rightmost || top > lowest)
+            continue;
+        if (std::max(o.y1, o.y2) < highest && top + captionUnits < highest)
+            continue;
+        if (!captions && std::max(o.x1, o.x2) < leftmost)
+            continue;
+        const QRect own = t.ownRect(o);
+        // Cheap culling on the own rectangle first (drawn ones grow right
+        // and down only), then the real drawn rectangle.
+        if (own.left() > cull.right() || own.top() > cull.bottom())
+            continue;
+        if (own.top() + std::max(own.height(), maxCaptionHeight) <= cull.top())
+            continue;
+        if (!captions && own.right() < cull.left())
+            continue;
+        Impl::ObjectFacts &f = d->facts[size_t(index)];
+        d->checkFacts(f, o);
+        const int captionWidth = d->captionWidthOf(f, o);
+        const QRect drawn = d->drawnRect(own, captionWidth);
+        if (drawn.right() < cull.left() || drawn.bottom() < cull.top())
+            continue;   // the rest of the drawn rectangle's test was done on `own` above
+        // Written in place: a whole item built first and copied in costs
+        // more than the rest of this loop.
+        Impl::PaintItem &item = items.emplace_back();
+        item.index = index;
+        item.drawn = drawn;
+        item.fill = f.fill;
+        item.border = f.border;
+        item.opaque = f.opaque;
+        item.caption = captionWidth > 0;
+        if (o.selected)
+            d->selectedRects.push_back(drawn);
     }
 
     PlotwellCoverage &cov = d->coverage;
@@ -330,9 +318,9 @@ void Plotwell::paintEvent(QPaintEvent *event)
     if (direct) {
         for (size_t i = 0; i < items.size();) {
             if (!items[i].opaque) {
-                d->paintBody(painter, m_drawing, items[i], t);
+                d->paintBody(painter, *m_drawing, items[i], t);
                 if (items[i].caption)
-                    d->drawCaption(painter, m_drawing.objectAt(items[i].index), items[i].drawn,
+                    d->drawCaption(painter, m_drawing->objectAt(items[i].index), items[i].drawn,
                                    items[i].drawn & exposed, nullptr);
                 ++i;
                 continue;
@@ -340,7 +328,7 @@ void Plotwell::paintEvent(QPaintEvent *event)
             size_t end = i;
             while (end < items.size() && items[end].opaque)
                 ++end;
-            d->rasterRun(painter, m_drawing, i, end);
+            d->rasterRun(painter, *m_drawing, i, end);
             i = end;
         }
     } else {
@@ -366,15 +354,15 @@ void Plotwell::paintEvent(QPaintEvent *event)
                 hidden[i] = 1;
                 continue;
             }
-            if (items[i].caption && d->addTextJob(m_drawing, int(i), visible))
+            if (items[i].caption && d->addTextJob(*m_drawing, int(i), visible))
                 textOf[i] = int(d->textJobs.size()) - 1;
         }
         for (size_t i = 0; i < items.size(); ++i) {
             if (hidden[i])
                 continue;
-            d->paintBody(painter, m_drawing, items[i], t);
+            d->paintBody(painter, *m_drawing, items[i], t);
             if (textOf[i] >= 0)
-                d->drawText(painter, m_drawing, d->textJobs[size_t(textOf[i])]);
+                d->drawText(painter, *m_drawing, d->textJobs[size_t(textOf[i])]);
         }
     }
 

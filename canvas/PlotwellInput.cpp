@@ -107,29 +107,14 @@ void Plotwell::forgetGesture()
     d->undoAvailable = false;
 }
 
-void Plotwell::clearSelectionShown()
-{
-    if (m_drawing.selectedCount() == 0)
-        return;
-    const int n = m_drawing.count();
-    int left = m_drawing.selectedCount();
-    for (int i = 0; i < n && left > 0 && !d->fullUpdatePending; ++i) {
-        if (m_drawing.objectAt(i).selected) {
-            touchObject(i);
-            --left;
-        }
-    }
-    m_drawing.clearSelection();
-}
-
 void Plotwell::selectBand(const QRect &band)
 {
-    const PlotwellTransform t(m_drawing.view());
+    const PlotwellTransform t(m_drawing->view());
     d->prepareCaptions(*this);
     const int maxCaptionHeight = d->captionsShown() ? d->captionBoxHeight : 0;
-    const int n = m_drawing.count();
+    const int n = m_drawing->count();
     for (int i = 0; i < n; ++i) {
-        const Drawing::Object &o = m_drawing.objectAt(i);
+        const Drawing::Object &o = m_drawing->objectAt(i);
         if (o.selected)
             continue;
         const QRect own = t.ownRect(o);
@@ -137,31 +122,29 @@ void Plotwell::selectBand(const QRect &band)
             continue;
         if (own.top() + std::max(own.height(), maxCaptionHeight) <= band.top())
             continue;
-        if (!own.intersects(band) && !d->drawnRect(m_drawing, i, t).intersects(band))
+        if (!own.intersects(band) && !d->drawnRect(*m_drawing, i, t).intersects(band))
             continue;
-        m_drawing.setSelectedAt(i, true);
-        touchObject(i);
+        m_drawing->setSelectedAt(i, true);
     }
 }
 
 void Plotwell::dragTo(const QPoint &pos)
 {
-    const PlotwellTransform t(m_drawing.view());
+    const PlotwellTransform t(m_drawing->view());
     // Whole drawing units, measured from the press so rounding never adds up.
     const int ux = int(std::lround((pos.x() - d->pressPos.x()) / t.sx));
     const int uy = int(std::lround((pos.y() - d->pressPos.y()) / t.sy));
     const QPoint step = QPoint(ux, uy) - d->appliedUnits;
     if (step.isNull())
         return;
+    // Each move repaints its object where it was and where it goes; past a
+    // few objects the whole viewport is cheaper, and then those are skipped.
     if (d->moving.size() > size_t(Impl::MaxPendingRects))
         touchAll();
     for (const Impl::Moved &m : d->moving) {
-        const int index = d->resolve(m_drawing, m);
-        if (index < 0)
-            continue;
-        touchObject(index);
-        m_drawing.moveObjectAt(index, step.x(), step.y());
-        touchObject(index);
+        const int index = d->resolve(*m_drawing, m);
+        if (index >= 0)
+            m_drawing->moveObjectAt(index, step.x(), step.y());
     }
     d->appliedUnits = QPoint(ux, uy);
 }
@@ -183,21 +166,20 @@ void Plotwell::mousePressEvent(QMouseEvent *event)
 
     const int index = d->hitIndex(*this, p, false);
     if (index >= 0) {
-        const Drawing::Object &o = m_drawing.objectAt(index);
+        const Drawing::Object &o = m_drawing->objectAt(index);
         const Drawing::Handle h = o.handle;
         if (ctrl) {
-            m_drawing.setSelectedAt(index, !o.selected);
+            m_drawing->setSelectedAt(index, !o.selected);
         } else if (!o.selected) {
-            clearSelectionShown();
-            m_drawing.setSelectedAt(index, true);
+            m_drawing->clearSelection();
+            m_drawing->setSelectedAt(index, true);
         }
-        touchObject(index);
-        m_drawing.setCurrentHandle(h);
-        if (left && m_drawing.objectAt(index).selected)
+        m_drawing->setCurrentHandle(h);
+        if (left && m_drawing->objectAt(index).selected)
             d->gesture = Impl::Gesture::PendingMove;
     } else {
         if (!ctrl)
-            clearSelectionShown();
+            m_drawing->clearSelection();
         if (left)
             d->gesture = Impl::Gesture::PendingBand;
     }
@@ -220,10 +202,10 @@ void Plotwell::mouseMoveEvent(QMouseEvent *event)
             // Remember every selected object and where the press found it.
             d->gesture = Impl::Gesture::Moving;
             d->moving.clear();
-            d->moving.reserve(size_t(m_drawing.selectedCount()));
-            const int n = m_drawing.count();
+            d->moving.reserve(size_t(m_drawing->selectedCount()));
+            const int n = m_drawing->count();
             for (int i = 0; i < n; ++i) {
-                const Drawing::Object &o = m_drawing.objectAt(i);
+                const Drawing::Object &o = m_drawing->objectAt(i);
                 if (o.selected)
                     d->moving.push_back(Impl::Moved{o.handle, i, o.x1, o.y1});
             }
@@ -279,7 +261,7 @@ void Plotwell::mouseDoubleClickEvent(QMouseEvent *event)
     const int index = d->hitIndex(*this, p, false);
     if (index < 0)
         return;
-    m_drawing.setCurrentHandle(m_drawing.objectAt(index).handle);
+    m_drawing->setCurrentHandle(m_drawing->objectAt(index).handle);
     emit DblClick();
 }
 
@@ -292,7 +274,7 @@ void Plotwell::wheelEvent(QWheelEvent *event)
     const QPointF pos = event->position();
 
     if (event->modifiers() & Qt::ControlModifier) {
-        const ViewSettings &v = m_drawing.view();
+        const ViewSettings &v = m_drawing->view();
         if (v.baseWidth <= 0 || v.viewWidth <= 0 || v.viewHeight <= 0)
             return;
         constexpr double Step = 1.25;

@@ -42,7 +42,7 @@ void Plotwell::Impl::resetCaches()
     order.clear();
     orderLayers.clear();
     orderDirty = true;
-    facts.clear();
+    facts.clear();   // sized to the drawing when first used
     pictures.clear();
     glyphs.clear();
     captionPixels = -1;
@@ -50,27 +50,13 @@ void Plotwell::Impl::resetCaches()
 
 void Plotwell::Impl::forgetObject(const Drawing &drawing, int index)
 {
-    if (index < 0 || index >= drawing.count())
-        return;
     const Drawing::Handle h = drawing.objectAt(index).handle;
     pictures.remove(h);
     glyphs.remove(h);
     // The entries after it move down with their objects.
     if (facts.size() == size_t(drawing.count()))
         facts.erase(facts.begin() + index);
-    if (orderLayers.size() == size_t(drawing.count()))
-        orderLayers.erase(orderLayers.begin() + index);
     orderDirty = true;
-}
-
-void Plotwell::Impl::captionChanged(const Drawing &drawing, int index)
-{
-    if (index < 0 || index >= drawing.count() || size_t(index) >= facts.size())
-        return;
-    ObjectFacts &f = facts[size_t(index)];
-    f.captionWidth = ObjectFacts::Unmeasured;
-    f.inkKnown = false;
-    glyphs.remove(drawing.objectAt(index).handle);
 }
 
 QRgb Plotwell::Impl::borderOf(QRgb fill)
@@ -88,81 +74,57 @@ QRgb Plotwell::Impl::borderOf(QRgb fill)
     return e.border;
 }
 
-void Plotwell::Impl::checkFacts(ObjectFacts &f, const Drawing::Object &o)
+namespace {
+
+// 64-bit FNV-1a of a caption's bytes: tells a changed caption from an
+// unchanged one without keeping a copy of every caption.
+quint64 captionHash(QByteArrayView bytes)
 {
-    // The block's address and size are kept in the object itself: comparing
-    // them reads nothing of the block.
-    const char *block = o.attributes.bytes().data();
-    const qsizetype blockSize = o.attributes.byteSize();
-    if (f.handle != o.handle || f.attributes != block || f.attributesSize != blockSize) {
-        f.handle = o.handle;
-        f.attributes = block;
-        f.attributesSize = blockSize;
-        f.captionWidth = ObjectFacts::Unmeasured;
-        f.inkKnown = false;
-        f.coloursKnown = false;
+    quint64 h = 14695981039346656037ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
     }
-    if (!f.coloursKnown || f.fill != o.fill || f.kind != o.kind) {
-        f.fill = o.fill;
-        f.kind = o.kind;
-        f.border = borderOf(o.fill);
-        f.opaque = o.kind != Drawing::Picture && qAlpha(o.fill) == 255;
-        f.coloursKnown = true;
-    }
+    return h;
 }
 
-void Plotwell::Impl::noticeReplacedDrawing(const Drawing &drawing)
+} // namespace
+
+void Plotwell::Impl::rederiveFacts(ObjectFacts &f, const Drawing::Object &o)
 {
-    if (drawing.nextHandle() < seenNextHandle) {
-        // The drawing was cleared or replaced directly: handles may be reused.
-        pictures.clear();
-        glyphs.clear();
-        facts.clear();
-        orderLayers.clear();
-        orderDirty = true;
+    // The caption comes first in the block: found without walking it.
+    const quint64 hash = captionHash(o.attributes.utf8View(AttributeStore::CaptionKey));
+    if (f.handle != o.handle || f.captionHash != hash) {
+        // Measured, and its glyphs and ink found, again when next needed.
+        f.handle = o.handle;
+        f.captionHash = hash;
+        f.captionWidth = ObjectFacts::Unmeasured;
+        f.inkKnown = false;
     }
-    seenNextHandle = drawing.nextHandle();
-    // Objects added, or deleted behind the widget's back. Entries that no
-    // longer match their object's handle are found again when checked.
-    const size_t n = size_t(drawing.count());
-    if (facts.size() != n)
-        facts.resize(n);
-    if (orderLayers.size() != n) {
-        orderLayers.resize(n);
-        orderDirty = true;
-    }
+    f.revision = o.revision;
+    f.fill = o.fill;
+    f.kind = o.kind;
+    f.border = borderOf(o.fill);
+    f.opaque = o.kind != Drawing::Picture && qAlpha(o.fill) == 255;
 }
 
 Plotwell::Impl::ObjectFacts &Plotwell::Impl::factsAt(const Drawing &drawing, int index)
 {
-    noticeReplacedDrawing(drawing);
+    fitFacts(drawing);
     ObjectFacts &f = facts[size_t(index)];
     checkFacts(f, drawing.objectAt(index));
     return f;
 }
 
-void Plotwell::Impl::syncOrder(const Drawing &drawing)
-{
-    noticeReplacedDrawing(drawing);
-    const int n = drawing.count();
-    bool reorder = orderDirty || order.size() != size_t(n);
-    for (int i = 0; i < n; ++i) {
-        const qint32 layer = drawing.objectAt(i).layer;
-        if (orderLayers[size_t(i)] != layer) {
-            orderLayers[size_t(i)] = layer;
-            reorder = true;
-        }
-    }
-    if (reorder)
-        rebuildOrder();
-}
-
-void Plotwell::Impl::rebuildOrder()
+void Plotwell::Impl::rebuildOrder(const Drawing &drawing)
 {
     // Sorted by (layer, index). Plans use a handful of layers: counted out
     // layer by layer in one pass, which keeps each layer in index order. With
     // many layers, a plain sort.
-    const int n = int(orderLayers.size());
+    const int n = drawing.count();
+    orderLayers.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        orderLayers[size_t(i)] = drawing.objectAt(i).layer;
     order.resize(size_t(n));
     constexpr size_t MaxCountedLayers = 32;
     std::vector<qint32> layers;
@@ -355,6 +317,71 @@ int Plotwell::Impl::hitIndex(Plotwell &w, const QPoint &p, bool skipDragged)
     return -1;
 }
 
+// --- the shown drawing's changes ------------------------------------------------
+//
+// What a change shows decides what is repainted: a plain attribute nothing, a
+// look or selection change the object where it is, a caption or geometry
+// change the area it covered before (told before the change) and the one it
+// covers after.
+
+namespace {
+
+constexpr int AreaChanges = Drawing::CaptionChange | Drawing::GeometryChange;
+
+} // namespace
+
+void Plotwell::objectAboutToChange(int index, Drawing::Changes what)
+{
+    if (what & AreaChanges)
+        touchObject(index);
+}
+
+void Plotwell::objectChanged(int index, Drawing::Changes what)
+{
+    if (what & Drawing::LayerChange)
+        d->orderDirty = true;
+    if (what & Drawing::ShownChanges)
+        touchObject(index);
+}
+
+void Plotwell::objectsChanged(Drawing::Changes what)
+{
+    if (what & Drawing::LayerChange)
+        d->orderDirty = true;
+    if (what & Drawing::ShownChanges)
+        touchAll();
+}
+
+void Plotwell::objectAdded(int index)
+{
+    // Entries exist once something was painted or hit tested; until then
+    // they are made for all objects at first use.
+    if (d->facts.size() + 1 == size_t(m_drawing->count()))
+        d->facts.insert(d->facts.begin() + index, Impl::ObjectFacts());
+    d->orderDirty = true;
+    touchObject(index);
+}
+
+void Plotwell::objectAboutToBeRemoved(int index)
+{
+    touchObject(index);
+    d->forgetObject(*m_drawing, index);
+}
+
+void Plotwell::drawingReset()
+{
+    forgetGesture();
+    d->dragged.clear();
+    d->resetCaches();
+    Refresh();
+}
+
+void Plotwell::drawingAboutToBeDestroyed()
+{
+    // Shown no longer: the widget's own drawing takes its place.
+    setDrawing(nullptr);
+}
+
 // --- repaint scheduling ---------------------------------------------------------
 
 void Plotwell::touchRect(const QRect &r)
@@ -380,10 +407,10 @@ void Plotwell::touchAll()
 
 void Plotwell::touchObject(int index)
 {
-    if (index < 0 || index >= m_drawing.count() || !isVisible() || d->fullUpdatePending)
+    if (index < 0 || index >= m_drawing->count() || !isVisible() || d->fullUpdatePending)
         return;
-    const Drawing::Object &o = m_drawing.objectAt(index);
-    const PlotwellTransform t(m_drawing.view());
+    const Drawing::Object &o = m_drawing->objectAt(index);
+    const PlotwellTransform t(m_drawing->view());
     const QRect own = t.ownRect(o);
     const QRect vp = viewport()->rect();
     // Nothing to do for objects that start below or right of the viewport:
@@ -391,27 +418,27 @@ void Plotwell::touchObject(int index)
     if (own.left() > vp.right() + Impl::PaintMargin || own.top() > vp.bottom() + Impl::PaintMargin)
         return;
     d->prepareCaptions(*this);
-    touchRect(d->drawnRect(m_drawing, index, t));
+    touchRect(d->drawnRect(*m_drawing, index, t));
 }
 
 QRect Plotwell::DrawnRectOf(int handle) const
 {
-    const int index = m_drawing.indexOfHandle(handle);
+    const int index = m_drawing->indexOfHandle(handle);
     if (index < 0)
         return QRect();
     d->prepareCaptions(*this);
-    return d->drawnRect(m_drawing, index, PlotwellTransform(m_drawing.view()));
+    return d->drawnRect(*m_drawing, index, PlotwellTransform(m_drawing->view()));
 }
 
 QPoint Plotwell::PixelOf(int x, int y) const
 {
-    const PlotwellTransform t(m_drawing.view());
+    const PlotwellTransform t(m_drawing->view());
     return QPoint(t.px(x), t.py(y));
 }
 
 QPoint Plotwell::DrawingOf(int px, int py) const
 {
-    const PlotwellTransform t(m_drawing.view());
+    const PlotwellTransform t(m_drawing->view());
     const double x = std::floor(t.unitX(px));
     const double y = std::floor(t.unitY(py));
     constexpr double limit = double(std::numeric_limits<int>::max());

@@ -205,31 +205,29 @@ struct Plotwell::Impl
     // One entry per object, by index into the drawing, so that a frame reads
     // them from one array instead of from each object's attribute block (a
     // heap block of its own, with some 30 attributes: 100,000 cache misses
-    // a frame). Each entry remembers what it was derived from and is checked
-    // against the object before use; the checks read only the object itself:
-    //   - handle: another object now has this index (added, deleted, a drawing
-    //     changed directly): everything is found again;
-    //   - fill and kind: the border colour and whether the object hides what
-    //     lies under it;
-    //   - the attribute block's address and size: any change of an attribute
-    //     that moves or resizes the block measures the caption again. A caption
-    //     changed in place to one of the same length keeps both, so the
-    //     widget's own setCaption drops the caption facts itself
-    //     (captionChanged), and so do a new caption size (zoom) and a load.
+    // a frame). The drawing's observer calls keep the entries in step with
+    // the objects' indices (added, removed, reset). Each entry remembers the
+    // handle and revision of the object it was derived from and is checked
+    // against the object before use, reading only the object itself:
+    //   - another handle (a reset drawing): everything is found again;
+    //   - another revision: the colours are derived again, and the caption
+    //     is measured again only when its text changed, which a hash of its
+    //     bytes tells (writing any other attribute raises the revision too,
+    //     and must not cost a measure).
+    // A new caption size (zoom) drops every caption width.
     // Position, selection and text colour are read from the object each frame.
     struct ObjectFacts
     {
         static constexpr qint32 Unmeasured = -1;
 
         Drawing::Handle handle = 0;          // the object they describe; 0 for none yet
+        quint32 revision = 0;                // the object's revision they were derived at
+        quint64 captionHash = 0;             // of the caption bytes they were measured from
         QRgb fill = 0;
         QRgb border = 0;                     // fill darkened for the edge pixels
-        const char *attributes = nullptr;    // the attribute block the caption was read from
-        qsizetype attributesSize = -1;
         qint32 captionWidth = Unmeasured;    // caption box width (text plus padding) at captionPixels; 0 for none
         qint16 kind = 0;
         bool opaque = false;                 // a rectangle with an opaque fill
-        bool coloursKnown = false;           // fill, kind, border and opaque are the object's
         bool inkKnown = false;
         bool inkAnywhere = false;            // the glyphs may touch any pixel of the object
         // Pixels the glyphs may touch, relative to the text's top-left corner;
@@ -256,19 +254,16 @@ struct Plotwell::Impl
     QHash<Drawing::Handle, QStaticText> glyphs;
 
     // --- paint order -------------------------------------------------------
-    // Object indices sorted by (layer, index), with the layers as they were
-    // then in `orderLayers` (by index, like `facts`): painting walks it
-    // forwards, hit testing backwards. Before each use every object's layer
-    // is compared with the one it was sorted by (by syncOrder(), or by the
-    // paint loop as it walks the order), and the order is rebuilt only when
-    // one no longer matches.
+    // Object indices sorted by (layer, index): painting walks it forwards,
+    // hit testing backwards. Any change of a layer or of the objects' indices
+    // marks it dirty (the observer calls), and it is sorted again before its
+    // next use, from the layers gathered into `orderLayers` (by index).
     std::vector<int> order;
     std::vector<qint32> orderLayers;
     bool orderDirty = true;
 
     // --- pictures ----------------------------------------------------------
     QHash<Drawing::Handle, QImage> pictures;   // decoded once; a null image when the data does not decode
-    Drawing::Handle seenNextHandle = 0;        // to notice a drawing cleared behind our back
 
     // --- painting ------------------------------------------------------------
     // Reused by every paint: the objects that meet the exposed area in paint
@@ -333,23 +328,40 @@ struct Plotwell::Impl
     bool syncingScrollBars = false;
 
     // --- helpers (PlotwellPaint.cpp, PlotwellFrame.cpp) ---------------------
+    // Forgets everything derived from the drawing.
     void resetCaches();
-    // Brings `order` up to date with the drawing: one pass over the objects,
-    // sorted again when a layer changed.
-    void syncOrder(const Drawing &drawing);
-    void rebuildOrder();
-    // Notices a drawing cleared, replaced, or given objects or rid of them
-    // behind the widget's back, and sizes `facts` and `orderLayers` to it.
-    void noticeReplacedDrawing(const Drawing &drawing);
+    // Sizes `facts` to the drawing before use: they are made when first
+    // needed (a canvas that is loaded and saved but never shown has none),
+    // and from then on the observer calls keep them as long as the drawing.
+    // Should those ever be missed (another observer put on the widget's
+    // drawing), no entry is read out of bounds, and each is checked against
+    // its object's handle all the same.
+    void fitFacts(const Drawing &drawing)
+    {
+        if (facts.size() != size_t(drawing.count())) {
+            facts.resize(size_t(drawing.count()));
+            orderDirty = true;
+        }
+    }
+    // Brings `order` up to date with the drawing when it is dirty.
+    void syncOrder(const Drawing &drawing)
+    {
+        fitFacts(drawing);
+        if (orderDirty || order.size() != size_t(drawing.count()))
+            rebuildOrder(drawing);
+    }
+    void rebuildOrder(const Drawing &drawing);
     // Brings one entry up to date with its object, all but the layer.
-    void checkFacts(ObjectFacts &f, const Drawing::Object &o);
+    void checkFacts(ObjectFacts &f, const Drawing::Object &o)
+    {
+        if (f.handle != o.handle || f.revision != o.revision)
+            rederiveFacts(f, o);
+    }
+    void rederiveFacts(ObjectFacts &f, const Drawing::Object &o);
     QRgb borderOf(QRgb fill);
     // The entry of the object at `index`, checked against the object.
     ObjectFacts &factsAt(const Drawing &drawing, int index);
-    // Drops what is known of the caption of the object at `index`: its text
-    // changed.
-    void captionChanged(const Drawing &drawing, int index);
-    void forgetObject(const Drawing &drawing, int index);   // before the object at `index` is deleted
+    void forgetObject(const Drawing &drawing, int index);   // before the object at `index` is removed
     void prepareCaptions(const Plotwell &w);
     bool captionsShown() const { return captionPixels > 0; }
     // Width of the caption box (text plus padding) of an entry checked

@@ -1,9 +1,13 @@
 #include "canvas/Drawing.h"
+#include "canvas/DrawingFile.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -32,6 +36,78 @@ Drawing::Handle addNamed(Drawing &d, const QString &name)
     if (!name.isNull())
         d.setAttribute(u"Name", QStringView(name));
     return h;
+}
+
+// Writes down every call a drawing makes to its observer. With `drawing` set,
+// a call about one object also notes that object's revision and properties as
+// the call finds them.
+class Recorder : public DrawingObserver
+{
+public:
+    const Drawing *drawing = nullptr;
+    QStringList calls;
+
+    void objectAboutToChange(int index, Drawing::Changes what) override { calls << about("before", index, what, drawing); }
+    void objectChanged(int index, Drawing::Changes what) override { calls << about("after", index, what, drawing); }
+    void objectsChanged(Drawing::Changes what) override { calls << QStringLiteral("many %1").arg(int(what)); }
+    void objectAdded(int index) override { calls << QStringLiteral("added %1 of %2").arg(index).arg(count()); }
+    void objectAboutToBeRemoved(int index) override
+    {
+        calls << QStringLiteral("removing %1 of %2").arg(index).arg(count());
+    }
+    void drawingReset() override { calls << QStringLiteral("reset to %1").arg(count()); }
+    void drawingAboutToBeDestroyed() override { calls << QStringLiteral("destroyed"); }
+
+    static QString about(const char *when, int index, Drawing::Changes what, const Drawing *d)
+    {
+        QString text = QStringLiteral("%1 %2 changes %3").arg(QLatin1String(when)).arg(index).arg(int(what));
+        if (d)
+            text += QStringLiteral(" r%1 %2").arg(d->objectAt(index).revision).arg(snapshot(*d).value(index));
+        return text;
+    }
+
+private:
+    int count() const { return drawing ? drawing->count() : -1; }
+};
+
+// Changes of the current object, for the revision and observer tests.
+enum ObjectChange {
+    SetAttribute, SetAttributeSame, SetAttributeEmpty, SetUnwrittenEmpty, SetNumber, SetCaption,
+    SetCaptionSameLength, SetCaptionSame, SetFill, SetFillSame, SetTextColour, SetStyleA, SetStyleB, SetStyleC,
+    SetStyleSame, Select, DeselectUnselected, SelectAtIndex, SetLayer, SetLayerSame, SetBounds, SetBoundsSame,
+    MoveBy, MoveByNothing, MoveAtIndex, MoveClamped
+};
+
+void applyChange(Drawing &d, ObjectChange change, int index)
+{
+    switch (change) {
+    case SetAttribute: d.setAttribute(u"Name", u"Drill"); break;
+    case SetAttributeSame: d.setAttribute(u"Name", u"Saw"); break;
+    case SetAttributeEmpty: d.setAttribute(u"Name", u""); break;
+    case SetUnwrittenEmpty: d.setAttribute(u"Never", u""); break;
+    case SetNumber: d.setAttribute(u"Value", qint64(12)); break;
+    case SetCaption: d.setCaption(u"A longer caption"); break;
+    case SetCaptionSameLength: d.setCaption(u"Wag"); break;
+    case SetCaptionSame: d.setCaption(u"Saw"); break;
+    case SetFill: d.setFillColour(QColor(10, 20, 30)); break;
+    case SetFillSame: d.setFillColour(QColor(200, 100, 50)); break;
+    case SetTextColour: d.setTextColour(QColor(0, 128, 0)); break;
+    case SetStyleA: d.setStyleA(5); break;
+    case SetStyleB: d.setStyleB(-6); break;
+    case SetStyleC: d.setStyleC(7); break;
+    case SetStyleSame: d.setStyleA(0); break;
+    case Select: d.setSelected(true); break;
+    case DeselectUnselected: d.setSelected(false); break;
+    case SelectAtIndex: d.setSelectedAt(index, true); break;
+    case SetLayer: d.setLayer(3); break;
+    case SetLayerSame: d.setLayer(1); break;
+    case SetBounds: d.setBounds(40, 50, 20, 10); break;
+    case SetBoundsSame: d.setBounds(10, 0, 20, 10); break;
+    case MoveBy: d.moveBy(-5, 7); break;
+    case MoveByNothing: d.moveBy(0, 0); break;
+    case MoveAtIndex: d.moveObjectAt(index, 3, 0); break;
+    case MoveClamped: d.moveBy(0, std::numeric_limits<int>::min()); break;
+    }
 }
 
 } // namespace
@@ -63,6 +139,13 @@ private slots:
     void attributeStore_data();
     void attributeStore();
     void pictures();
+    void changesRaiseRevisionAndAreTold_data();
+    void changesRaiseRevisionAndAreTold();
+    void clearSelectionTellsFewOneByOne_data();
+    void clearSelectionTellsFewOneByOne();
+    void addingAndRemovingAreTold();
+    void observerStaysWithItsDrawing_data();
+    void observerStaysWithItsDrawing();
 };
 
 void TestDrawing::handlesAreNeverReused()
@@ -483,6 +566,7 @@ void TestDrawing::attributeStore_data()
     QTest::newRow("keys 64 apart, the later removed") << Writes{{1, "a"}, {65, "b"}, {129, "c"}, {65, ""}};
     QTest::newRow("keys 64 apart, the first removed") << Writes{{65, "b"}, {1, "a"}, {65, ""}, {1, "again"}};
     QTest::newRow("caption and key 63") << Writes{{63, "x"}, {AttributeStore::CaptionKey, "cap"}, {63, ""}};
+    QTest::newRow("same text again") << Writes{{1, "abc"}, {2, "x"}, {1, "abc"}, {3, ""}, {1, "abd"}, {1, "abd"}};
 }
 
 void TestDrawing::attributeStore()
@@ -493,7 +577,8 @@ void TestDrawing::attributeStore()
     AttributeStore store;
     QMap<quint16, QString> expected;
     for (const auto &w : writes) {
-        store.setValue(quint16(w.first), w.second);
+        // Reports a change exactly when the text differs from the one held.
+        QCOMPARE(store.setValue(quint16(w.first), w.second), expected.value(quint16(w.first)) != w.second);
         if (w.second.isEmpty())
             expected.remove(quint16(w.first));
         else
@@ -565,6 +650,266 @@ void TestDrawing::pictures()
 
     QVERIFY(d.deleteObject(pic));
     QVERIFY(d.pictureData(pic).isEmpty());
+}
+
+// Every change of an object raises its revision by one and is told before
+// (the object as it was) and after (as it is now, revision raised), with what
+// changed; the other objects keep their revisions. A write of what is
+// already there changes nothing and tells nothing.
+void TestDrawing::changesRaiseRevisionAndAreTold_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("what");   // Drawing::Changes; 0 for no change
+
+    const int attribute = Drawing::AttributeChange, caption = Drawing::CaptionChange;
+    const int geometry = Drawing::GeometryChange, look = Drawing::LookChange;
+    QTest::newRow("attribute") << int(SetAttribute) << attribute;
+    QTest::newRow("attribute, same text") << int(SetAttributeSame) << 0;
+    QTest::newRow("attribute emptied") << int(SetAttributeEmpty) << attribute;
+    QTest::newRow("unwritten attribute set empty") << int(SetUnwrittenEmpty) << 0;
+    QTest::newRow("number attribute") << int(SetNumber) << attribute;
+    QTest::newRow("caption") << int(SetCaption) << caption;
+    QTest::newRow("caption of the same length") << int(SetCaptionSameLength) << caption;
+    QTest::newRow("caption, same text") << int(SetCaptionSame) << 0;
+    QTest::newRow("fill") << int(SetFill) << look;
+    QTest::newRow("fill, same colour") << int(SetFillSame) << 0;
+    QTest::newRow("text colour") << int(SetTextColour) << look;
+    QTest::newRow("style A") << int(SetStyleA) << look;
+    QTest::newRow("style B") << int(SetStyleB) << look;
+    QTest::newRow("style C") << int(SetStyleC) << look;
+    QTest::newRow("style, same number") << int(SetStyleSame) << 0;
+    QTest::newRow("selected") << int(Select) << int(Drawing::SelectionChange);
+    QTest::newRow("unselected deselected") << int(DeselectUnselected) << 0;
+    QTest::newRow("selected by index") << int(SelectAtIndex) << int(Drawing::SelectionChange);
+    QTest::newRow("layer") << int(SetLayer) << int(Drawing::LayerChange);
+    QTest::newRow("layer, same") << int(SetLayerSame) << 0;
+    QTest::newRow("bounds") << int(SetBounds) << geometry;
+    QTest::newRow("bounds, same") << int(SetBoundsSame) << 0;
+    QTest::newRow("moved") << int(MoveBy) << geometry;
+    QTest::newRow("moved by nothing") << int(MoveByNothing) << 0;
+    QTest::newRow("moved by index") << int(MoveAtIndex) << geometry;
+    QTest::newRow("moved to the edge of the range") << int(MoveClamped) << geometry;
+}
+
+void TestDrawing::changesRaiseRevisionAndAreTold()
+{
+    QFETCH(int, change);
+    QFETCH(int, what);
+
+    // Three objects; the middle one is current and is changed. The recorder
+    // outlives the drawing, which tells it when it goes.
+    Recorder recorder;
+    Drawing d;
+    for (int i = 0; i < 3; ++i) {
+        d.addObject(Drawing::Rectangle, 10 * i, 0, 10 * i + 10, 10);
+        d.setAttribute(u"Name", u"Saw");
+        d.setCaption(u"Saw");
+        d.setFillColour(QColor(200, 100, 50));
+        d.setLayer(1);
+    }
+    d.setCurrentIndex(2);
+    const int index = 1;
+    std::vector<quint32> revisions;
+    for (int i = 0; i < d.count(); ++i)
+        revisions.push_back(d.objectAt(i).revision);
+    QVERIFY(revisions[index] > 0);   // the writes above raised it already
+    const QString before = snapshot(d).value(index);
+
+    recorder.drawing = &d;
+    d.setObserver(&recorder);
+    applyChange(d, ObjectChange(change), index);
+
+    const quint32 raised = what ? revisions[index] + 1 : revisions[index];
+    QCOMPARE(d.objectAt(index).revision, raised);
+    QCOMPARE(d.objectAt(0).revision, revisions[0]);
+    QCOMPARE(d.objectAt(2).revision, revisions[2]);
+    if (!what) {
+        QCOMPARE(snapshot(d).value(index), before);
+        QCOMPARE(recorder.calls, QStringList());
+        return;
+    }
+    const QString after = snapshot(d).value(index);
+    QVERIFY(after != before);
+    QCOMPARE(recorder.calls, QStringList({
+        QStringLiteral("before 1 changes %1 r%2 %3").arg(what).arg(revisions[index]).arg(before),
+        QStringLiteral("after 1 changes %1 r%2 %3").arg(what).arg(raised).arg(after),
+    }));
+}
+
+// clearSelection on a plan-sized selection must not tell each object: up to
+// Drawing::ManyObjects are told one by one, more in a single call. Either way
+// every deselected object's revision rises and no other.
+void TestDrawing::clearSelectionTellsFewOneByOne_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::newRow("none") << 0;
+    QTest::newRow("three") << 3;
+    QTest::newRow("as many as are told one by one") << int(Drawing::ManyObjects);
+    QTest::newRow("one more") << Drawing::ManyObjects + 1;
+    QTest::newRow("thousands") << 5000;
+}
+
+void TestDrawing::clearSelectionTellsFewOneByOne()
+{
+    QFETCH(int, selected);
+
+    // Every other object selected, so that unselected ones lie between them.
+    Recorder recorder;
+    Drawing d;
+    const int objects = 2 * selected + 3;
+    for (int i = 0; i < objects; ++i)
+        d.addObject(Drawing::Rectangle, i, 0, i + 1, 1);
+    for (int i = 0; i < selected; ++i)
+        d.setSelectedAt(2 * i + 1, true);
+    QCOMPARE(d.selectedCount(), selected);
+    std::vector<quint32> revisions;
+    for (int i = 0; i < objects; ++i)
+        revisions.push_back(d.objectAt(i).revision);
+
+    d.setObserver(&recorder);
+    d.clearSelection();
+
+    QCOMPARE(d.selectedCount(), 0);
+    QStringList expected;
+    const int selection = Drawing::SelectionChange;
+    if (selected > Drawing::ManyObjects) {
+        expected << QStringLiteral("many %1").arg(selection);
+    } else {
+        for (int i = 0; i < selected; ++i)
+            expected << Recorder::about("before", 2 * i + 1, Drawing::SelectionChange, nullptr)
+                     << Recorder::about("after", 2 * i + 1, Drawing::SelectionChange, nullptr);
+    }
+    QCOMPARE(recorder.calls, expected);
+    for (int i = 0; i < objects; ++i) {
+        const bool wasSelected = i % 2 == 1 && i < 2 * selected;
+        QVERIFY(!d.objectAt(i).selected);
+        QCOMPARE(d.objectAt(i).revision, revisions[size_t(i)] + (wasSelected ? 1 : 0));
+    }
+}
+
+void TestDrawing::addingAndRemovingAreTold()
+{
+    Recorder recorder;
+    Drawing d;
+    recorder.drawing = &d;
+    d.setObserver(&recorder);
+
+    const Drawing::Handle a = d.addObject(Drawing::Rectangle, 0, 0, 1, 1);
+    const Drawing::Handle b = d.addObject(Drawing::Rectangle, 0, 0, 1, 1);
+    d.addObject(Drawing::Picture, 0, 0, 1, 1);
+    QCOMPARE(d.objectAt(1).revision, 0u);
+    QVERIFY(d.deleteObject(b));
+    QVERIFY(!d.deleteObject(b));
+    QVERIFY(d.deleteObject(a));
+    // Told while the object is still there: the count is the one before.
+    QCOMPARE(recorder.calls, QStringList({"added 0 of 1", "added 1 of 2", "added 2 of 3", "removing 1 of 3",
+                                          "removing 0 of 2"}));
+    QCOMPARE(d.count(), 1);
+}
+
+// An observer hears only of the drawing it was given to: copies and
+// drawings moved into new ones start without one, assignment keeps the
+// target's own observer (told reset), and a drawing moved from is left empty
+// with its observer told so.
+enum ObserverCase { MoveConstructed, MovedOver, MovedAway, CopyConstructed, CopiedOver, Cleared, ReadFromFile,
+                    Destroyed };
+
+void TestDrawing::observerStaysWithItsDrawing_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QStringList>("watchedCalls");
+    QTest::addColumn<QStringList>("otherCalls");
+    QTest::addColumn<int>("watchedCount");   // objects left in the watched drawing; -1 when destroyed
+
+    const QStringList none;
+    QTest::newRow("moved into a new drawing") << int(MoveConstructed) << QStringList{"reset to 0"} << none << 0;
+    QTest::newRow("another moved over it") << int(MovedOver) << QStringList{"reset to 3"} << QStringList{"reset to 0"} << 3;
+    QTest::newRow("moved over another") << int(MovedAway) << QStringList{"reset to 0"} << QStringList{"reset to 2"} << 0;
+    QTest::newRow("copied into a new drawing") << int(CopyConstructed) << none << none << 2;
+    QTest::newRow("another copied over it") << int(CopiedOver) << QStringList{"reset to 3"} << none << 3;
+    QTest::newRow("cleared") << int(Cleared) << QStringList{"reset to 0"} << none << 0;
+    QTest::newRow("read from a file") << int(ReadFromFile) << QStringList{"reset to 3"} << none << 3;
+    QTest::newRow("destroyed") << int(Destroyed) << QStringList{"destroyed"} << none << -1;
+}
+
+void TestDrawing::observerStaysWithItsDrawing()
+{
+    QFETCH(int, operation);
+    QFETCH(QStringList, watchedCalls);
+    QFETCH(QStringList, otherCalls);
+    QFETCH(int, watchedCount);
+
+    Recorder watcher, otherWatcher;   // outlive the drawings
+    auto watched = std::make_unique<Drawing>();
+    auto other = std::make_unique<Drawing>();
+    for (int i = 0; i < 2; ++i)
+        watched->addObject(Drawing::Rectangle, 0, 0, 1, 1);
+    for (int i = 0; i < 3; ++i)
+        other->addObject(Drawing::Rectangle, 5, 5, 6, 6);
+    watcher.drawing = watched.get();
+    otherWatcher.drawing = other.get();
+    watched->setObserver(&watcher);
+    other->setObserver(&otherWatcher);
+
+    std::unique_ptr<Drawing> made;   // a drawing the operation makes
+    switch (ObserverCase(operation)) {
+    case MoveConstructed:
+        made = std::make_unique<Drawing>(std::move(*watched));
+        QCOMPARE(made->count(), 2);
+        break;
+    case MovedOver:
+        *watched = std::move(*other);
+        QCOMPARE(other->count(), 0);
+        break;
+    case MovedAway:
+        *other = std::move(*watched);
+        QCOMPARE(other->count(), 2);
+        break;
+    case CopyConstructed:
+        made = std::make_unique<Drawing>(*watched);
+        QCOMPARE(made->count(), 2);
+        break;
+    case CopiedOver:
+        *watched = *other;
+        QCOMPARE(other->count(), 3);
+        break;
+    case Cleared:
+        watched->clear();
+        break;
+    case ReadFromFile: {
+        QBuffer file;
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QString error;
+        QVERIFY2(DrawingFile::write(*other, file, &error), qPrintable(error));
+        file.seek(0);
+        QVERIFY2(DrawingFile::read(*watched, file, &error), qPrintable(error));
+        break;
+    }
+    case Destroyed:
+        watcher.drawing = nullptr;
+        watched.reset();
+        break;
+    }
+
+    QCOMPARE(watcher.calls, watchedCalls);
+    QCOMPARE(otherWatcher.calls, otherCalls);
+    if (made)
+        QCOMPARE(made->observer(), nullptr);
+    QCOMPARE(other->observer(), static_cast<DrawingObserver *>(&otherWatcher));
+    if (watchedCount < 0)
+        return;
+    QCOMPARE(watched->observer(), static_cast<DrawingObserver *>(&watcher));
+    QCOMPARE(watched->count(), watchedCount);
+
+    // From now on each drawing's changes reach its own observer only.
+    watcher.calls.clear();
+    otherWatcher.calls.clear();
+    watched->addObject(Drawing::Rectangle, 0, 0, 1, 1);
+    other->addObject(Drawing::Rectangle, 0, 0, 1, 1);
+    if (made)
+        made->addObject(Drawing::Rectangle, 0, 0, 1, 1);
+    QCOMPARE(watcher.calls, QStringList{QStringLiteral("added %1 of %2").arg(watchedCount).arg(watchedCount + 1)});
+    QCOMPARE(otherWatcher.calls.size(), 1);
 }
 
 QTEST_MAIN(TestDrawing)

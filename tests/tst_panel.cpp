@@ -277,7 +277,7 @@ void tst_panel::clickFillsLabelsOnlyForHandleOne()
     QCOMPARE(labelTexts(w), padded(ToolsLabels));
 
     // Only the click notification, as after a selection made without a press.
-    Drawing &d = w.Plotpad->drawing();
+    Drawing &d = w.document();
     d.clearSelection();
     d.setSelectedAt(d.indexOfHandle(selected), true);
     w.Plotpad_Click();
@@ -413,7 +413,7 @@ void tst_panel::middleButton()
     frmMain &w = openPlan(plan, firstIsPicture ? FirstObject::Picture : FirstObject::Start);
     clickObject(w, Drill);
     // Only the object with handle 1 selected; the Ctrl+press adds the atlas.
-    Drawing &d = w.Plotpad->drawing();
+    Drawing &d = w.document();
     d.clearSelection();
     d.setSelectedAt(d.indexOfHandle(First), true);
     w.Plotpad->setViewMode(viewModeBefore);

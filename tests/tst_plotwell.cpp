@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +29,39 @@ namespace {
 
 constexpr int A = 1;   // selection masks in the data tables
 constexpr int B = 2;
+
+// Gathers what the viewport is asked to paint.
+class PaintLog : public QObject
+{
+public:
+    int events = 0;
+    QRegion painted;
+
+    void clear()
+    {
+        events = 0;
+        painted = QRegion();
+    }
+    bool covers(const QRect &r) const { return QRegion(r).subtracted(painted).isEmpty(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++events;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
+// Changes for repaintsWhatAChangeShows: through the canvas or made on the
+// drawing it shows.
+enum ShownChange {
+    AttributeThroughCanvas, AttributeOnDrawing, SameCaptionOnDrawing, SameFillThroughCanvas, StyleOnDrawing,
+    CaptionThroughCanvas, CaptionOnDrawing, FillOnDrawing, SelectedOnDrawing, MovedOnDrawing, LayerOnDrawing,
+    DeletedFromDrawing, AddedToDrawing
+};
 
 } // namespace
 
@@ -59,6 +94,9 @@ private slots:
     void handleNamingNothing();
     void fileDropReportsNativePaths();
     void loadAndSave();
+    void repaintsWhatAChangeShows_data();
+    void repaintsWhatAChangeShows();
+    void showsTheDrawingItIsGiven();
 };
 
 // --- selection by pressing -------------------------------------------------------
@@ -89,9 +127,10 @@ void PlotwellTest::pressUpdatesSelectionBeforeMouseDown()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const int a = addBox(*w, 50, 50, 100, 100, QStringLiteral("A"));
     const int b = addBox(*w, 200, 50, 250, 100, QStringLiteral("B"));
-    w->drawing().setSelectedAt(w->drawing().indexOfHandle(a), initial & A);
-    w->drawing().setSelectedAt(w->drawing().indexOfHandle(b), initial & B);
+    w->setCurrentHandle(b);
+    w->setSelected(initial & B);
     w->setCurrentHandle(a);
+    w->setSelected(initial & A);
 
     const int targetHandle = target == A ? a : target == B ? b : 0;
     const QPoint at = targetHandle ? centreOf(*w, targetHandle) : w->PixelOf(300, 250);
@@ -651,6 +690,168 @@ void PlotwellTest::loadAndSave()
     QVERIFY(!w->LastError().isEmpty());
 }
 
+// Each change of the shown drawing schedules the repaint of what it shows and
+// nothing else: the object's drawn area before the change and after it, and
+// nothing at all for a change that shows nowhere (a plain attribute, a
+// value written again), which the panel's field writes rely on.
+void PlotwellTest::repaintsWhatAChangeShows_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("repaints");
+
+    QTest::newRow("attribute through the canvas") << int(AttributeThroughCanvas) << false;
+    QTest::newRow("attribute on the drawing") << int(AttributeOnDrawing) << false;
+    QTest::newRow("same caption on the drawing") << int(SameCaptionOnDrawing) << false;
+    QTest::newRow("same fill through the canvas") << int(SameFillThroughCanvas) << false;
+    QTest::newRow("style number on the drawing") << int(StyleOnDrawing) << true;
+    QTest::newRow("shorter caption through the canvas") << int(CaptionThroughCanvas) << true;
+    QTest::newRow("shorter caption on the drawing") << int(CaptionOnDrawing) << true;
+    QTest::newRow("fill on the drawing") << int(FillOnDrawing) << true;
+    QTest::newRow("selected on the drawing") << int(SelectedOnDrawing) << true;
+    QTest::newRow("moved on the drawing") << int(MovedOnDrawing) << true;
+    QTest::newRow("layer on the drawing") << int(LayerOnDrawing) << true;
+    QTest::newRow("deleted from the drawing") << int(DeletedFromDrawing) << true;
+    QTest::newRow("added to the drawing") << int(AddedToDrawing) << true;
+}
+
+void PlotwellTest::repaintsWhatAChangeShows()
+{
+    QFETCH(int, change);
+    QFETCH(bool, repaints);
+
+    Drawing drawing;
+    auto w = shownCanvas();
+    w->setDrawing(&drawing);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int target = addBox(*w, 50, 50, 100, 80, QStringLiteral("A rather long caption for a box"));
+    w->SetAttribute(QStringLiteral("Name"), QStringLiteral("Shelf"));
+    w->setFillColour(QColor(200, 220, 240));
+    const int far = addBox(*w, 300, 250, 350, 280, QStringLiteral("Far"));
+    drawing.setCurrentHandle(target);
+    const QRect before = w->DrawnRectOf(target);
+    const QRect farRect = w->DrawnRectOf(far);
+
+    // Everything painted so far is left behind.
+    QCoreApplication::processEvents();
+    PaintLog log;
+    w->viewport()->installEventFilter(&log);
+
+    int shown = target;   // the object whose drawn area must be repainted after the change
+    switch (ShownChange(change)) {
+    case AttributeThroughCanvas: w->SetAttribute(QStringLiteral("Name"), QStringLiteral("Cupboard")); break;
+    case AttributeOnDrawing: drawing.setAttribute(u"Name", u"Cupboard"); break;
+    case SameCaptionOnDrawing: drawing.setCaption(u"A rather long caption for a box"); break;
+    case SameFillThroughCanvas: w->setFillColour(QColor(200, 220, 240)); break;
+    case StyleOnDrawing: drawing.setStyleB(4); break;
+    case CaptionThroughCanvas: w->setCaption(QStringLiteral("Box")); break;
+    case CaptionOnDrawing: drawing.setCaption(u"Box"); break;
+    case FillOnDrawing: drawing.setFillColour(QColor(20, 20, 20)); break;
+    case SelectedOnDrawing: drawing.setSelected(true); break;
+    case MovedOnDrawing: drawing.moveBy(20, 40); break;
+    case LayerOnDrawing: drawing.setLayer(2); break;
+    case DeletedFromDrawing:
+        QVERIFY(drawing.deleteObject(target));
+        shown = 0;
+        break;
+    case AddedToDrawing:
+        shown = drawing.addObject(Drawing::Rectangle, 150, 120, 200, 150);
+        drawing.setCaption(u"New");
+        break;
+    }
+    QCoreApplication::processEvents();
+
+    if (!repaints) {
+        QCOMPARE(log.events, 0);
+        // A change that shows is painted with the same log: it was listening.
+        drawing.setFillColour(QColor(20, 20, 20));
+        QTRY_VERIFY(log.events > 0);
+        return;
+    }
+    QTRY_VERIFY(log.events > 0);
+    if (change != AddedToDrawing)
+        QVERIFY2(log.covers(before), "the area drawn before the change");
+    if (shown)
+        QVERIFY2(log.covers(w->DrawnRectOf(shown)), "the area drawn after the change");
+    QVERIFY2(!log.painted.intersects(farRect), "an object the change does not touch");
+}
+
+// The canvas shows a drawing it is given, acts on it, and watches it while
+// that drawing is moved out, moved back, loaded over, let go and destroyed.
+void PlotwellTest::showsTheDrawingItIsGiven()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("plan.sdx"));
+    auto w = shownCanvas();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    PaintLog log;
+    w->viewport()->installEventFilter(&log);
+    Drawing plan;
+    w->setDrawing(&plan);
+    QCOMPARE(&w->drawing(), &plan);
+    QVERIFY(plan.observer() != nullptr);
+
+    const int box = addBox(*w, 10, 20, 30, 40, QStringLiteral("Shelf"));
+    QCOMPARE(plan.count(), 1);
+    plan.setCurrentHandle(box);
+    QCOMPARE(plan.caption(), QStringLiteral("Shelf"));
+    QVERIFY2(w->SaveDrawing(file), qPrintable(w->LastError()));
+
+    // Moved out: the canvas shows the emptied drawing, and the drawing that
+    // took the contents is nobody's to watch.
+    Drawing taken(std::move(plan));
+    QCOMPARE(taken.observer(), nullptr);
+    QCOMPARE(w->Count(1), 0);
+    QVERIFY(w->DrawnRectOf(box).isNull());
+    QTRY_VERIFY(log.events > 0);
+    QCoreApplication::processEvents();
+    log.clear();
+    taken.setCurrentHandle(box);
+    taken.moveBy(100, 100);
+    taken.setFillColour(QColor(20, 20, 20));
+    QCoreApplication::processEvents();
+    QCOMPARE(log.events, 0);
+
+    // Moved back in: shown again where it now is.
+    plan = std::move(taken);
+    QCOMPARE(w->Count(1), 1);
+    QCOMPARE(w->DrawnRectOf(box).topLeft(), w->PixelOf(110, 120));
+    QTRY_VERIFY(log.covers(w->DrawnRectOf(box)));
+
+    // LoadDrawing puts the file's contents into the given drawing, which the
+    // canvas still watches.
+    addBox(*w, 500, 500, 520, 520);
+    QCOMPARE(plan.count(), 2);
+    QVERIFY2(w->LoadDrawing(file), qPrintable(w->LastError()));
+    QCOMPARE(&w->drawing(), &plan);
+    QCOMPARE(plan.count(), 1);
+    QCOMPARE(w->DrawnRectOf(box).topLeft(), w->PixelOf(10, 20));
+    QCoreApplication::processEvents();
+    log.clear();
+    plan.setCurrentHandle(box);
+    plan.moveBy(0, 100);
+    QTRY_VERIFY(log.covers(w->DrawnRectOf(box)));
+
+    // Let go: the canvas shows its own drawing again, and `plan` is no
+    // longer watched.
+    w->setDrawing(nullptr);
+    QCOMPARE(plan.observer(), nullptr);
+    QCOMPARE(w->Count(1), 0);
+    QCOMPARE(plan.count(), 1);
+
+    // A shown drawing that is destroyed leaves the canvas on its own one.
+    {
+        Drawing brief;
+        w->setDrawing(&brief);
+        addBox(*w, 10, 10, 20, 20);
+        QCOMPARE(brief.count(), 1);
+    }
+    QCOMPARE(w->Count(1), 0);
+    const int own = addBox(*w, 40, 40, 60, 60, QStringLiteral("Own"));
+    QCOMPARE(w->Count(1), 1);
+    QCOMPARE(w->DrawnRectOf(own).topLeft(), w->PixelOf(40, 40));
+    w->repaint();
+}
 
 QTEST_MAIN(PlotwellTest)
 #include "tst_plotwell.moc"

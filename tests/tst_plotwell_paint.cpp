@@ -1,6 +1,7 @@
 // What the canvas widget paints: layers, selection, pictures, and frames,
 // partial repaints and changes compared with a plain painting of every object.
 
+#include "canvas/DrawingFile.h"
 #include "canvas/Plotwell.h"
 
 #include <QApplication>
@@ -572,12 +573,16 @@ void PlotwellPaintTest::framesMatchPlainPainting()
 // What the canvas keeps of its objects between frames (caption widths and
 // glyphs, border colours, the paint order) must follow every change: after
 // each, the repaints it schedules and a fresh full paint both show the
-// drawing as it now is. Changes made on the drawing itself, behind the
-// widget's back, schedule no repaint; a full paint must still show them.
+// drawing as it now is. The canvas shows a drawing the test owns, and the
+// changes made on that drawing directly, as the application's own layer
+// makes them, must reach the screen exactly like those made through the
+// canvas.
 enum FrameChange {
     CaptionSameLength, CaptionLonger, CaptionRemoved, OtherAttribute, FillChanged, TextColourChanged,
     Deselected, LayerLowered, BoundsChanged, ObjectAdded, ObjectDeleted, Zoomed, Loaded,
-    DirectCaption, DirectFill, DirectLayer, DirectDelete, DirectClear
+    DirectCaption, DirectCaptionSameLength, DirectCaptionRemoved, DirectAttribute, DirectFill, DirectTextColour,
+    DirectDeselected, DirectManyDeselected, DirectLayer, DirectMove, DirectBounds, DirectAdd, DirectDelete,
+    DirectClear, DirectLoad, DirectMovedIn
 };
 
 void PlotwellPaintTest::framesFollowEveryChange_data()
@@ -597,10 +602,21 @@ void PlotwellPaintTest::framesFollowEveryChange_data()
     QTest::newRow("zoomed") << int(Zoomed);
     QTest::newRow("drawing loaded") << int(Loaded);
     QTest::newRow("caption set on the drawing") << int(DirectCaption);
+    QTest::newRow("caption of the same length set on the drawing") << int(DirectCaptionSameLength);
+    QTest::newRow("caption removed on the drawing") << int(DirectCaptionRemoved);
+    QTest::newRow("another attribute set on the drawing") << int(DirectAttribute);
     QTest::newRow("fill set on the drawing") << int(DirectFill);
+    QTest::newRow("text colour set on the drawing") << int(DirectTextColour);
+    QTest::newRow("deselected on the drawing") << int(DirectDeselected);
+    QTest::newRow("many deselected on the drawing at once") << int(DirectManyDeselected);
     QTest::newRow("layer set on the drawing") << int(DirectLayer);
+    QTest::newRow("moved on the drawing") << int(DirectMove);
+    QTest::newRow("bounds set on the drawing") << int(DirectBounds);
+    QTest::newRow("object added to the drawing") << int(DirectAdd);
     QTest::newRow("object deleted from the drawing") << int(DirectDelete);
     QTest::newRow("drawing cleared and refilled") << int(DirectClear);
+    QTest::newRow("file read into the drawing") << int(DirectLoad);
+    QTest::newRow("another drawing moved into it") << int(DirectMovedIn);
 }
 
 void PlotwellPaintTest::framesFollowEveryChange()
@@ -609,11 +625,14 @@ void PlotwellPaintTest::framesFollowEveryChange()
 
     auto w = shownCanvas();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    Drawing drawing;
+    w->setDrawing(&drawing);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString picture = writeSamplePicture(dir);
     QVERIFY(!picture.isEmpty());
     const SceneObjects scene = buildScene(*w, 11, 120, 3, true, picture);
+    QCOMPARE(drawing.count(), w->Count(1));
     const int moved = scene.moved;
     const QString saved = dir.filePath(QStringLiteral("before.sdx"));
     QVERIFY2(w->SaveDrawing(saved), qPrintable(w->LastError()));
@@ -628,8 +647,6 @@ void PlotwellPaintTest::framesFollowEveryChange()
     QCOMPARE(w->ObjectAtPoint(onMoved.x(), onMoved.y()), moved);
 
     w->setCurrentHandle(moved);
-    Drawing &drawing = w->drawing();
-    bool direct = false;
     switch (FrameChange(change)) {
     case CaptionSameLength:
         // As many bytes, much wider letters.
@@ -680,25 +697,59 @@ void PlotwellPaintTest::framesFollowEveryChange()
         QVERIFY2(w->LoadDrawing(saved), qPrintable(w->LastError()));
         break;
     case DirectCaption:
-        direct = true;
         drawing.setCaption(u"Set on the drawing, longer than before");
         break;
+    case DirectCaptionSameLength:
+        drawing.setCaption(QString::fromUtf8("WWW 07 \u2013 K\u00fchlschrank"));
+        QVERIFY(w->DrawnRectOf(moved).width() > drawnBefore.width());
+        break;
+    case DirectCaptionRemoved:
+        drawing.setCaption(u"");
+        break;
+    case DirectAttribute:
+        drawing.setAttribute(u"Name", u"an attribute that is not the caption");
+        break;
     case DirectFill:
-        direct = true;
         drawing.setFillColour(QColor(10, 120, 200));
         break;
+    case DirectTextColour:
+        drawing.setTextColour(QColor(0, 160, 0));
+        break;
+    case DirectDeselected:
+        QVERIFY(drawing.selectedCount() > 1);
+        drawing.clearSelection();
+        break;
+    case DirectManyDeselected:
+        // More than are told one by one: every object selected, shown, and
+        // then all cleared in one call.
+        for (int i = 0; i < drawing.count(); ++i)
+            drawing.setSelectedAt(i, true);
+        QVERIFY(drawing.selectedCount() > Drawing::ManyObjects);
+        difference = frameDifference(viewportOnScreen(*w), referenceFrame(*w));
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("all selected: ") + difference));
+        drawing.clearSelection();
+        break;
     case DirectLayer:
-        direct = true;
         drawing.setLayer(-1);
         break;
+    case DirectMove:
+        drawing.moveBy(23, 19);
+        break;
+    case DirectBounds:
+        drawing.setBounds(140, 95, 215, 150);
+        break;
+    case DirectAdd:
+        drawing.addObject(Drawing::Rectangle, 170, 110, 190, 125);
+        drawing.setFillColour(QColor(250, 120, 0));
+        drawing.setCaption(u"New on top");
+        drawing.setLayer(9);
+        break;
     case DirectDelete:
-        direct = true;
         QVERIFY(drawing.deleteObject(scene.shelf));
         break;
     case DirectClear: {
         // Handles start again from 1, with other objects behind them: the
         // photograph's handle now names another picture.
-        direct = true;
         const QString other = dir.filePath(QStringLiteral("other.png"));
         QImage solid(8, 8, QImage::Format_RGB32);
         solid.fill(qRgb(20, 200, 220));
@@ -715,13 +766,37 @@ void PlotwellPaintTest::framesFollowEveryChange()
         QCOMPARE(drawing.addObject(Drawing::Picture, 200, 120, 230, 150), scene.photo);
         break;
     }
+    case DirectLoad: {
+        // Changed and shown, then the saved file read into the drawing: the
+        // same handles with their old captions, colours and places.
+        drawing.setCaption(u"Changed before loading");
+        drawing.setFillColour(QColor(10, 120, 200));
+        drawing.moveBy(-30, 40);
+        difference = frameDifference(viewportOnScreen(*w), referenceFrame(*w));
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("before loading: ") + difference));
+        QString error;
+        QVERIFY2(DrawingFile::load(drawing, saved, &error), qPrintable(error));
+        break;
+    }
+    case DirectMovedIn: {
+        // A drawing read on its own, moved over the shown one.
+        Drawing other;
+        QString error;
+        QVERIFY2(DrawingFile::load(other, saved, &error), qPrintable(error));
+        other.setCurrentHandle(moved);
+        other.setCaption(u"Moved in from another drawing");
+        other.setFillColour(QColor(10, 120, 200));
+        QCOMPARE(other.observer(), nullptr);
+        drawing = std::move(other);
+        QCOMPARE(other.count(), 0);
+        QCOMPARE(other.observer(), nullptr);
+        break;
+    }
     }
 
     const QImage want = referenceFrame(*w);
-    if (!direct) {
-        difference = frameDifference(viewportOnScreen(*w), want);
-        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("on screen: ") + difference));
-    }
+    difference = frameDifference(viewportOnScreen(*w), want);
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("on screen: ") + difference));
     difference = frameDifference(w->viewport()->grab().toImage(), want);
     QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("full paint: ") + difference));
     // Hit testing goes by the same drawn rectangles.

@@ -66,7 +66,7 @@ int addItem(frmMain &w, const QString &name, const QString &alarm)
 
 void selectOnly(frmMain &w, const QList<int> &handles)
 {
-    w.Plotpad->drawing().clearSelection();
+    w.document().clearSelection();
     for (int h : handles) {
         w.Plotpad->setCurrentHandle(h);
         w.Plotpad->setSelected(true);

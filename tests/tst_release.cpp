@@ -120,8 +120,8 @@ void tst_release::severalSelectedMoveTogether()
     QCOMPARE(w.zLabel8->text(), QStringLiteral("Attic"));
     clickObject(w, p.attic.loadout, Qt::ControlModifier);
     QCOMPARE(w.Plotpad->Count(2), 2);
-    w.Plotpad->drawing().setCurrentHandle(p.lamp);
-    w.Plotpad->drawing().setLayer(0);
+    w.document().setCurrentHandle(p.lamp);
+    w.document().setLayer(0);
     const QPoint body = cornerOf(w, p.attic.location);
     const QPoint strip = cornerOf(w, p.attic.loadout);
 

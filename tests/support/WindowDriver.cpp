@@ -210,7 +210,7 @@ QImage shippedCurrent()
 
 QString attributeOf(frmMain &w, int handle, const QString &key)
 {
-    Drawing &d = w.Plotpad->drawing();
+    const Drawing &d = w.Plotpad->drawing();
     const int index = d.indexOfHandle(handle);
     if (index < 0)
         return QStringLiteral("<no object>");

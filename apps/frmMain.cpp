@@ -5,6 +5,7 @@
 #include "canvas/Plotwell.h"
 #include "plan/Schema.h"
 #include "editing/Form1.h"
+#include "plan/BoxTotals.h"
 #include "plan/Plan.h"
 #include "platform/DateText.h"
 #include "platform/Platform.h"
@@ -106,6 +107,7 @@ frmMain::frmMain(Edition edition, Platform &platform, const QString &planFolder,
     buildControls();
     Plotpad->setDrawing(&m_document);
     m_plan = std::make_unique<Plan>(m_document);
+    m_boxTotals = std::make_unique<BoxTotals::Memo>();
     connectControls();
     Form_Load();
 }

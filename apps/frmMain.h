@@ -14,6 +14,9 @@
 
 class Plan;
 class Platform;
+namespace BoxTotals {
+class Memo;
+}
 class Plotwell;
 class Form1;
 struct ListingContext;
@@ -291,6 +294,7 @@ private:
     Platform &m_platform;
     Drawing m_document;             // made before the canvas that shows it
     std::unique_ptr<Plan> m_plan;
+    std::unique_ptr<BoxTotals::Memo> m_boxTotals;   // what the last box-total walk read
     QString m_planFolder;
     QString m_backupFolderName = QStringLiteral("backups");
     bool m_documentLoaded = false;

@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -101,8 +102,15 @@ void Drawing::swapContents(Drawing &other) noexcept
     swap(m_view, other.m_view);
 }
 
+quint64 Drawing::ContentsId::next()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 void Drawing::tellReset()
 {
+    m_contentsId = ContentsId();
     if (m_observer.to)
         m_observer.to->drawingReset();
 }

@@ -121,6 +121,12 @@ public:
 
     // --- objects -----------------------------------------------------------
     int count() const { return int(m_objects.size()); }
+    // Tells these contents from any others: it changes whenever the drawing
+    // is cleared, loaded, assigned or moved as a whole (not when objects are
+    // added, changed or deleted, which their handles and revisions tell), so
+    // that what is remembered of objects by handle and revision is known to
+    // belong to these contents.
+    quint64 contentsId() const { return m_contentsId.value; }
     int selectedCount() const { return m_selectedCount; }
     const Object &objectAt(int index) const { return m_objects[size_t(index)]; }  // 0-based
     int indexOfHandle(Handle h) const;   // 0-based, -1 when no object has it
@@ -205,6 +211,23 @@ private:
     // Exchanges everything but the observer with `other`.
     void swapContents(Drawing &other) noexcept;
 
+    // A number no other contents of any drawing in this process had: made
+    // anew for a new or copied drawing and whenever the contents are replaced
+    // as a whole (see contentsId()).
+    struct ContentsId
+    {
+        quint64 value = next();
+        ContentsId() = default;
+        ContentsId(const ContentsId &)
+            : value(next()) {}
+        ContentsId &operator=(const ContentsId &)
+        {
+            value = next();
+            return *this;
+        }
+        static quint64 next();
+    };
+
     // Copies start unwatched and assignment leaves the target's observer as
     // it was: an observer hears only of the drawing it was given to.
     struct ObserverLink
@@ -239,6 +262,7 @@ private:
     // A new member goes into swapContents() too.
 
     ObserverLink m_observer;
+    ContentsId m_contentsId;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Drawing::Changes)

@@ -219,7 +219,7 @@ private:
 
 } // namespace
 
-void update(Plan &plan, const QStringList &boxes)
+void update(Plan &plan, const QStringList &boxes, Memo *memo)
 {
     if (boxes.isEmpty())
         return;
@@ -243,24 +243,51 @@ void update(Plan &plan, const QStringList &boxes)
     const QByteArray location = Schema::KindLocation.toUtf8();
 
     const int n = drawing.count();
+    // What the memo holds belongs to these contents and this box list, or it
+    // is forgotten.
+    if (memo && (memo->m_contents != drawing.contentsId() || memo->m_boxes != boxes)) {
+        memo->m_contents = drawing.contentsId();
+        memo->m_boxes = boxes;
+        memo->m_entries.clear();
+    }
+    if (memo)
+        memo->m_entries.resize(size_t(n));
+    const auto known = [&](int i) {
+        const Drawing::Object &o = drawing.objectAt(i);
+        const Memo::Entry &e = memo->m_entries[size_t(i)];
+        return e.handle == o.handle && e.revision == o.revision;
+    };
+
     for (int i = 0; i < n; ++i) {
-        if (i + PrefetchAhead < n)
+        if (i + PrefetchAhead < n && !(memo && known(i + PrefetchAhead)))
             prefetch(drawing.objectAt(i + PrefetchAhead).attributes.bytes());
         const Drawing::Object &o = drawing.objectAt(i);
-        const Picked a = pick(o.attributes.bytes(), typeKey, nameKey, infoKey, valueKey);
-        const int counted = a.info.isEmpty() ? -1 : names.find(a.info);
-        // The state whose total this object takes: a location part of a
-        // listed name.
-        const int totalOf = a.type == location ? names.find(a.name) : -1;
-        if (counted >= 0) {
-            BoxSum &sum = sums[size_t(counted)];
-            if (totalOf >= 0)
+        Memo::Entry entry;
+        if (memo && known(i)) {
+            entry = memo->m_entries[size_t(i)];
+        } else {
+            const Picked a = pick(o.attributes.bytes(), typeKey, nameKey, infoKey, valueKey);
+            entry.counted = a.info.isEmpty() ? -1 : names.find(a.info);
+            // The state whose total this object takes: a location part of a
+            // listed name.
+            entry.totalOf = a.type == location ? names.find(a.name) : -1;
+            if (entry.counted >= 0 && entry.totalOf < 0)
+                entry.value = valueOf(plan, o.handle, a.value);   // the last read of this object
+            // After an empty "Value" was set to 0, which raised the revision.
+            entry.handle = o.handle;
+            entry.revision = o.revision;
+            if (memo)
+                memo->m_entries[size_t(i)] = entry;
+        }
+        if (entry.counted >= 0) {
+            BoxSum &sum = sums[size_t(entry.counted)];
+            if (entry.totalOf >= 0)
                 sum.addLive(o.handle);
             else
-                sum.add(valueOf(plan, o.handle, a.value));   // the last read of this object
+                sum.add(entry.value);
         }
-        if (totalOf >= 0)
-            sums[size_t(totalOf)].locations.push_back(o.handle);
+        if (entry.totalOf >= 0)
+            sums[size_t(entry.totalOf)].locations.push_back(o.handle);
     }
 
     for (const int state : entryState) {

@@ -79,6 +79,7 @@ using Build = std::function<void(Drawing &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Build)
+Q_DECLARE_METATYPE(std::function<void(Drawing &, QStringList &)>)
 
 class tst_boxtotals : public QObject
 {
@@ -91,6 +92,8 @@ private slots:
     void sameAsTheWalkPerBox();
     void garage();
     void currentObjectStays();
+    void memoFollowsEveryChange_data();
+    void memoFollowsEveryChange();
 };
 
 void tst_boxtotals::leadingNumber_data()
@@ -252,6 +255,67 @@ void tst_boxtotals::currentObjectStays()
 
     QCOMPARE(d.currentHandle(), current);
     QCOMPARE(values(d), (QStringList{"1:0", "2:0"}));
+}
+
+using Change = std::function<void(Drawing &, QStringList &)>;
+
+void tst_boxtotals::memoFollowsEveryChange_data()
+{
+    QTest::addColumn<Change>("change");
+    const auto at = [](Drawing &d, int index) { d.setCurrentIndex(index + 1); };
+    QTest::newRow("nothing") << Change([](Drawing &, QStringList &) {});
+    QTest::newRow("a value") << Change([=](Drawing &d, QStringList &) {
+        at(d, 2);
+        d.setAttribute(Schema::Value, u"7.25");
+    });
+    QTest::newRow("a value emptied") << Change([=](Drawing &d, QStringList &) {
+        at(d, 1);
+        d.setAttribute(Schema::Value, u"");
+    });
+    QTest::newRow("an item to another box") << Change([=](Drawing &d, QStringList &) {
+        at(d, 1);
+        d.setAttribute(Schema::Info, u"Loft");
+    });
+    QTest::newRow("a box renamed") << Change([=](Drawing &d, QStringList &boxes) {
+        at(d, 0);
+        d.setAttribute(Schema::Name, u"Shed");
+        boxes = QStringList{"Shed", "Loft"};
+    });
+    QTest::newRow("an item deleted") << Change([](Drawing &d, QStringList &) { d.deleteObject(d.objectAt(1).handle); });
+    QTest::newRow("an item added") << Change([](Drawing &d, QStringList &) { item(d, "Loft", "4"); });
+    QTest::newRow("the box list") << Change([](Drawing &, QStringList &boxes) { boxes = QStringList{"Loft"}; });
+    // Other contents under the same handles, none of them changed since it
+    // was made: only the drawing's contents id tells them apart.
+    QTest::newRow("other contents, same handles") << Change([](Drawing &d, QStringList &) {
+        Drawing other;
+        location(other, "Garage", "0");
+        item(other, "Garage", "100");
+        item(other, "Loft", "1");
+        location(other, "Loft", "0");
+        d = std::move(other);
+    });
+}
+
+void tst_boxtotals::memoFollowsEveryChange()
+{
+    QFETCH(Change, change);
+    Drawing d;
+    location(d, "Garage", "0");
+    item(d, "Garage", "10");
+    item(d, "Garage", "2.5");
+    location(d, "Loft", "3");
+    item(d, "Loft", "1");
+    QStringList boxes{"Garage", "Loft"};
+    Plan plan(d);
+    BoxTotals::Memo memo;
+    BoxTotals::update(plan, boxes, &memo);
+
+    change(d, boxes);
+    Drawing expected = d;
+    walkPerBox(expected, boxes);
+    BoxTotals::update(plan, boxes, &memo);
+
+    QCOMPARE(values(d), values(expected));
 }
 
 QTEST_MAIN(tst_boxtotals)

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -117,6 +118,7 @@ class TestDrawing : public QObject
     Q_OBJECT
 
 private slots:
+    void contentsIdTellsContentsApart();
     void handlesAreNeverReused();
     void unwrittenAttributesReadEmpty();
     void handleNamingNothing_data();
@@ -910,6 +912,41 @@ void TestDrawing::observerStaysWithItsDrawing()
         made->addObject(Drawing::Rectangle, 0, 0, 1, 1);
     QCOMPARE(watcher.calls, QStringList{QStringLiteral("added %1 of %2").arg(watchedCount).arg(watchedCount + 1)});
     QCOMPARE(otherWatcher.calls.size(), 1);
+}
+
+void TestDrawing::contentsIdTellsContentsApart()
+{
+    Drawing d;
+    const quint64 made = d.contentsId();
+    // Changes of objects keep it: their handles and revisions tell them.
+    const int h = d.addObject(Drawing::Rectangle, 0, 0, 4, 4);
+    d.setAttribute(u"Name", u"Lamp");
+    d.moveBy(3, 3);
+    d.deleteObject(h);
+    QCOMPARE(d.contentsId(), made);
+
+    Drawing copy(d);
+    QVERIFY(copy.contentsId() != made);
+    QSet<quint64> seen{made, copy.contentsId()};
+    const auto renewed = [&seen](const Drawing &drawing) {
+        const bool fresh = !seen.contains(drawing.contentsId());
+        seen.insert(drawing.contentsId());
+        return fresh;
+    };
+    d.clear();
+    QVERIFY(renewed(d));
+    d = copy;
+    QVERIFY(renewed(d));
+    Drawing moved(std::move(copy));
+    QVERIFY(renewed(moved));
+    QVERIFY(renewed(copy));   // left empty: other contents too
+    QBuffer file;
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QString error;
+    QVERIFY2(DrawingFile::write(moved, file, &error), qPrintable(error));
+    file.seek(0);
+    QVERIFY2(DrawingFile::read(d, file, &error), qPrintable(error));
+    QVERIFY(renewed(d));
 }
 
 QTEST_MAIN(TestDrawing)

@@ -20,7 +20,8 @@ void frmMain::updateBoxTotals()
         boxes << locationcombo1->itemText(i);
     if (boxes.isEmpty() || m_plan->count() == 0)
         return;
-    BoxTotals::update(*m_plan, boxes);
+    // Only the objects changed since the last recomputation are read again.
+    BoxTotals::update(*m_plan, boxes, m_boxTotals.get());
 
     // What a walk box by box over the plan leaves behind: the last box in the
     // status labels with the "Info" of the last object, which stays current.

@@ -334,12 +334,13 @@ void frmMain::buildControls()
     side->addWidget(btnquit);
 
     // The reader creates nothing and sets no alarms or colours; it keeps no
-    // edit of a history either, as it saves nothing.
+    // edit of a history either, as it saves nothing, and its restacking
+    // happens at start-up only.
     if (reader()) {
         for (QWidget *w : {static_cast<QWidget *>(newlocation), static_cast<QWidget *>(newitem),
                            static_cast<QWidget *>(newtype), static_cast<QWidget *>(Alarm),
                            static_cast<QWidget *>(colour), static_cast<QWidget *>(Combo2),
-                           static_cast<QWidget *>(SaveChanges)}) {
+                           static_cast<QWidget *>(SaveChanges), static_cast<QWidget *>(Picture1)}) {
             w->hide();
             w->setEnabled(false);
         }

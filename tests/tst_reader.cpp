@@ -283,7 +283,8 @@ void tst_reader::readerControls()
     for (QWidget *hidden : {static_cast<QWidget *>(w.newlocation), static_cast<QWidget *>(w.newitem),
                             static_cast<QWidget *>(w.newtype), static_cast<QWidget *>(w.Alarm),
                             static_cast<QWidget *>(w.colour), static_cast<QWidget *>(w.Combo2),
-                            static_cast<QWidget *>(w.SaveChanges), static_cast<QWidget *>(w.locationcombo1)}) {
+                            static_cast<QWidget *>(w.SaveChanges), static_cast<QWidget *>(w.locationcombo1),
+                            static_cast<QWidget *>(w.Picture1)}) {
         QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
     }
     for (QWidget *shown : {static_cast<QWidget *>(w.Command4), static_cast<QWidget *>(w.Command5),

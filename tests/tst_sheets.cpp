@@ -322,6 +322,7 @@ void tst_sheets::boxesGoOnOverPages_data()
     QTest::addColumn<QList<SheetItem>>("items");
     QTest::addColumn<int>("leastPages");
     QTest::addColumn<int>("mostPages");
+    QTest::addColumn<bool>("alike");   // all items of one height
 
     const auto parts = [](int count, const QString &note = QStringLiteral("short")) {
         QList<SheetItem> items;
@@ -329,14 +330,15 @@ void tst_sheets::boxesGoOnOverPages_data()
             items << SheetItem{QStringLiteral("Part%1").arg(i, 3, 10, QLatin1Char('0')), note};
         return items;
     };
-    QTest::newRow("one page") << parts(3) << 1 << 1;
-    QTest::newRow("many items") << parts(120) << 3 << 120;
+    QTest::newRow("one page") << parts(3) << 1 << 1 << true;
+    QTest::newRow("many items") << parts(120) << 3 << 120 << true;
     // An item taller than a page is broken between its lines.
     const QString tallNote = numberedWords(QStringLiteral("word"), 2500).join(QLatin1Char(' '));
-    QTest::newRow("an item taller than a page") << QList<SheetItem>{{QStringLiteral("Part001"), tallNote}} << 2 << 20;
+    QTest::newRow("an item taller than a page")
+        << QList<SheetItem>{{QStringLiteral("Part001"), tallNote}} << 2 << 20 << false;
     QTest::newRow("a tall item among others")
         << (parts(4) << SheetItem{QStringLiteral("Part005"), tallNote} << SheetItem{QStringLiteral("Part006"), QStringLiteral("short")})
-        << 2 << 20;
+        << 2 << 20 << false;
 }
 
 void tst_sheets::boxesGoOnOverPages()
@@ -344,6 +346,7 @@ void tst_sheets::boxesGoOnOverPages()
     QFETCH(QList<SheetItem>, items);
     QFETCH(int, leastPages);
     QFETCH(int, mostPages);
+    QFETCH(bool, alike);
 
     Drawing d;
     writeBox(d, QStringLiteral("Workshop"), items);
@@ -358,6 +361,8 @@ void tst_sheets::boxesGoOnOverPages()
     QVERIFY2(pages.size() >= leastPages && pages.size() <= mostPages, qPrintable(QString::number(pages.size())));
 
     const QString total = QStringLiteral("Total value: %1").arg(2 * items.size());
+    const QRegularExpression itemName(QStringLiteral("\\bPart\\d{3}\\b"));
+    QList<int> itemsOnPage;
     QString inOrder;
     for (int p = 0; p < pages.size(); ++p) {
         const QString &page = pages.at(p);
@@ -367,6 +372,7 @@ void tst_sheets::boxesGoOnOverPages()
         QCOMPARE(head, p == 0 ? QStringLiteral("Workshop") : QStringLiteral("Workshop continued, page %1").arg(p + 1));
         QCOMPARE(page.contains(total), last);
         QCOMPARE(page.contains(QStringLiteral("continued on the next page")), !last);
+        itemsOnPage << int(page.count(itemName));
         inOrder += page;
 
         // Nothing of the items reaches down into the foot.
@@ -379,6 +385,16 @@ void tst_sheets::boxesGoOnOverPages()
                 QVERIFY2(w.box.bottom() < foot->box.top(), qPrintable(w.text));
             QVERIFY2(w.box.bottom() <= words.size.height() - Margin + 0.5, qPrintable(w.text));
         }
+    }
+    // Items of one height fill every page before the next begins: the
+    // pages after the first, under a smaller head, hold as many as it or
+    // more, all alike but the last.
+    if (alike && itemsOnPage.size() > 1) {
+        const int full = itemsOnPage.value(1);
+        QVERIFY2(full >= itemsOnPage.first(), qPrintable(QString::number(full)));
+        for (int p = 1; p < itemsOnPage.size() - 1; ++p)
+            QCOMPARE(itemsOnPage.at(p), full);
+        QVERIFY(itemsOnPage.last() >= 1 && itemsOnPage.last() <= full);
     }
     // Every item once, and every word of the items in order: none cut
     // short where a page breaks.

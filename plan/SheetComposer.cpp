@@ -3,6 +3,7 @@
 #include "plan/SheetPdf.h"
 
 #include <algorithm>
+#include <iterator>
 
 using WinAnsiText::Face;
 

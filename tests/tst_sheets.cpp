@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLocale>
 #include <QRawFont>
@@ -186,6 +187,11 @@ void tst_sheets::textsReadBackWhole()
     QVERIFY2(sheets.written, qPrintable(sheets.error));
     QCOMPARE(sheets.summary.standardFonts, standardFonts);
     QCOMPARE(sheets.summary.pages, 1);
+    // Qt's engine shows Japanese only with a font that has it (Debian:
+    // fonts-noto-cjk or fonts-droid-fallback); without one it draws boxes.
+    const bool japanese = (box + type + item + note).contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{9fff}]")));
+    if (japanese && QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        QSKIP("No font with Japanese is installed, so the sheets cannot show these names");
 
     const QStringList pages = pagesOf(sheets.path);
     QCOMPARE(pages.size(), 1);

@@ -1,5 +1,8 @@
 #include "plan/ContentsSheets.h"
 
+#include "plan/SheetComposer.h"
+#include "plan/SheetPdf.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIODevice>
@@ -419,16 +422,39 @@ QPageSize localPageSize()
 }
 
 bool writePdf(const Plan &plan, const ListingContext &context, QIODevice &device, const QPageSize &pageSize,
-              QString *error)
+              QString *error, Summary *summary)
 {
-    QPdfWriter writer(&device);
-    writer.setCreator(QStringLiteral("Stowdex"));
-    writer.setTitle(QStringLiteral("Contents sheets"));
-    writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    const Summary painted = paint(writer, plan, context);
-    if (!painted.started && error)
-        *error = device.errorString();
-    return painted.started;
+    const QString title = QStringLiteral("Contents sheets");
+    const QString creator = QStringLiteral("Stowdex");
+    Summary written;
+    {
+        const QList<QList<int>> items = ItemListing::itemsByBox(plan, context.boxOrder);
+        SheetComposer composer(plan, context, items);
+        if (composer.standardFontsSuffice()) {
+            written.standardFonts = true;
+            written.started = device.isWritable();
+            if (written.started) {
+                SheetPdf pdf(device, pageSize.size(QPageSize::Point), title, creator);
+                composer.write(pdf);
+                written.started = pdf.finish(error);
+                written.pages = pdf.pageCount();
+            } else if (error) {
+                *error = device.errorString();
+            }
+        }
+    }
+    if (!written.standardFonts) {
+        QPdfWriter writer(&device);
+        writer.setCreator(creator);
+        writer.setTitle(title);
+        writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        written = paint(writer, plan, context);
+        if (!written.started && error)
+            *error = device.errorString();
+    }
+    if (summary)
+        *summary = written;
+    return written.started;
 }
 
 } // namespace ContentsSheets

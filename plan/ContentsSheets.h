@@ -17,8 +17,13 @@ namespace ContentsSheets {
 
 struct Summary
 {
-    bool started = false;    // whether painting on the device could begin
+    // Qt's engine: whether painting could begin; SheetPdf: whether every
+    // write to the device succeeded.
+    bool started = false;
     int pages = 0;
+    // Whether the standard PDF fonts showed every text (SheetPdf), rather
+    // than fonts that Qt's PDF engine embeds.
+    bool standardFonts = false;
 };
 
 // Paints the sheets onto a paged device (a PDF writer, a printer) whose page
@@ -31,9 +36,17 @@ QPageSize localPageSize();
 
 // Writes the sheets as a PDF document to `device`, which is open for
 // writing. Returns false, with the device's error in *error, when the
-// document cannot be started. A write that fails later shows on the device
-// (QSaveFile::commit() fails).
+// document cannot be written. A write that fails unnoticed by the device's
+// write() shows on the device later (QSaveFile::commit() fails).
+//
+// Sheets whose texts all have codes in WinAnsi (English and the other
+// Western European languages) are written by SheetPdf in the standard fonts,
+// which every PDF reader has: some 30 times faster than Qt's PDF engine,
+// which shapes every text and embeds the glyphs it uses. Qt's engine stays
+// for sheets with any other text (Japanese, Greek, Cyrillic, ...), which
+// those fonts cannot show; it writes the whole document then, so that all
+// its pages look alike.
 bool writePdf(const Plan &plan, const ListingContext &context, QIODevice &device, const QPageSize &pageSize,
-              QString *error);
+              QString *error, Summary *summary = nullptr);
 
 } // namespace ContentsSheets

@@ -125,8 +125,12 @@ QList<QList<int>> itemsByBox(const Plan &plan, const QStringList &boxOrder)
 
 int firstLabelLine(const Plan::ObjectRef &item)
 {
+    return firstLabelLine(item.utf8(Schema::TypeIndex));
+}
+
+int firstLabelLine(QByteArrayView stored)
+{
     // Nearly always a few plain digits, read without making a QString.
-    const QByteArrayView stored = item.utf8(Schema::TypeIndex);
     if (!stored.isEmpty() && stored.size() <= 3
         && std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         int line = 0;
@@ -135,7 +139,7 @@ int firstLabelLine(const Plan::ObjectRef &item)
         return line <= Schema::HighestFirstLabelLine ? line : 0;
     }
     bool ok = false;
-    const qint64 line = Schema::toWholeNumber(item.text(Schema::TypeIndex), &ok);
+    const qint64 line = Schema::toWholeNumber(QString::fromUtf8(stored), &ok);
     if (!ok || line < 1 || line > Schema::HighestFirstLabelLine)
         return 0;
     return int(line);

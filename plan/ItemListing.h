@@ -39,6 +39,8 @@ QList<QList<int>> itemsByBox(const Plan &plan, const QStringList &boxOrder);
 // The first line of the item's field labels in the type table, from its
 // "TypeIndex": a whole number from 1 to 239; 0 (no type) for anything else.
 int firstLabelLine(const Plan::ObjectRef &item);
+// The same from the stored "TypeIndex" text.
+int firstLabelLine(QByteArrayView storedTypeIndex);
 
 // The name of the item's type: the type table's entry for it when the item
 // has a type as the type choice writes it (line 17t + 1), its "set" when that

@@ -191,7 +191,7 @@ void tst_sheets::textsReadBackWhole()
     // fonts-noto-cjk or fonts-droid-fallback); without one it draws boxes.
     const bool japanese = (box + type + item + note).contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{9fff}]")));
     if (japanese && QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
-        QSKIP("No font with Japanese is installed, so the sheets cannot show these names");
+        QFAIL("No font with Japanese is installed (Debian: fonts-droid-fallback), so the sheets cannot show these names");
 
     const QStringList pages = pagesOf(sheets.path);
     QCOMPARE(pages.size(), 1);
@@ -251,7 +251,7 @@ void tst_sheets::widthsAreHelveticas()
     font.setHintingPreference(QFont::PreferNoHinting);
     // Families come with their foundry where several have one: "Nimbus Sans [urw]".
     if (QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0) != QStringLiteral("Nimbus Sans"))
-        QSKIP("Nimbus Sans, a font with Helvetica's metrics, is not installed (Debian: fonts-urw-base35)");
+        QFAIL("Nimbus Sans, a font with Helvetica's metrics, is not installed (Debian: fonts-urw-base35)");
     const QRawFont raw = QRawFont::fromFont(font);
     QVERIFY(raw.isValid());
 

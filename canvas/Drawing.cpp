@@ -46,6 +46,17 @@ QRect Drawing::Object::rect() const
     return QRect(QPoint(qMin(x1, x2), qMin(y1, y2)), QPoint(qMax(x1, x2), qMax(y1, y2)));
 }
 
+QString Drawing::Object::captionLine() const
+{
+    QString text = attributes.value(AttributeStore::CaptionKey);
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 Drawing::Drawing() = default;
 
 Drawing::Drawing(Drawing &&other) noexcept
@@ -217,24 +228,29 @@ void Drawing::setCurrentIndex(int oneBased)
     m_currentCache = oneBased - 1;
 }
 
-void Drawing::makeSelectedCurrent()
+int Drawing::selectedIndex() const
 {
     if (m_selectedCount == 0)
-        return;
+        return -1;
     const int hint = m_selectedHint;
-    if (m_selectedCount == 1 && hint >= 0 && hint < count() && m_objects[size_t(hint)].selected) {
-        m_current = m_objects[size_t(hint)].handle;
-        m_currentCache = hint;
-        return;
-    }
+    if (m_selectedCount == 1 && hint >= 0 && hint < count() && m_objects[size_t(hint)].selected)
+        return hint;
     for (int i = 0; i < count(); ++i) {
         if (m_objects[size_t(i)].selected) {
-            m_current = m_objects[size_t(i)].handle;
-            m_currentCache = i;
             m_selectedHint = i;
-            return;
+            return i;
         }
     }
+    return -1;
+}
+
+void Drawing::makeSelectedCurrent()
+{
+    const int index = selectedIndex();
+    if (index < 0)
+        return;
+    m_current = m_objects[size_t(index)].handle;
+    m_currentCache = index;
 }
 
 QString Drawing::attribute(QStringView key) const

@@ -101,6 +101,9 @@ public:
         // Normalised rectangle in drawing units with both corners inside it:
         // right() == max(x1, x2), bottom() == max(y1, y2).
         QRect rect() const;
+        // The caption on one line, as it is drawn: line breaks and tabs as
+        // blanks, so that a caption with breaks still reads as a name.
+        QString captionLine() const;
     };
 
     Drawing();
@@ -143,6 +146,8 @@ public:
     // The single selected object becomes current; with several, the first
     // selected in creation order; with none, nothing changes.
     void makeSelectedCurrent();
+    // The index of that object, without making it current; -1 with none.
+    int selectedIndex() const;
 
     QString attribute(QStringView key) const;
     void setAttribute(QStringView key, QStringView value);

@@ -23,18 +23,6 @@ PlotwellTransform::PlotwellTransform(const ViewSettings &v)
     scrollY = v.scrollY;
 }
 
-QString PlotwellDetail::captionText(const Drawing::Object &o)
-{
-    QString text = o.attributes.value(AttributeStore::CaptionKey);
-    // One line: a caption with line breaks still reads as a name.
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
-            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
 // --- caches -------------------------------------------------------------------
 
 void Plotwell::Impl::resetCaches()
@@ -197,7 +185,7 @@ int Plotwell::Impl::captionWidthOf(ObjectFacts &f, const Drawing::Object &o)
         // The caption may have changed: measured again, and its glyphs and
         // ink found again when next needed.
         const bool none = o.attributes.utf8View(AttributeStore::CaptionKey).isEmpty();
-        f.captionWidth = none ? 0 : captionMeasure.width(PlotwellDetail::captionText(o)) + 2 * CaptionPadX;
+        f.captionWidth = none ? 0 : captionMeasure.width(o.captionLine()) + 2 * CaptionPadX;
         f.inkKnown = false;
         glyphs.remove(o.handle);
     }
@@ -213,7 +201,7 @@ const QStaticText &Plotwell::Impl::glyphsFor(const Drawing::Object &o)
         glyphs.clear();
     QStaticText text;
     text.setTextFormat(Qt::PlainText);
-    text.setText(PlotwellDetail::captionText(o));
+    text.setText(o.captionLine());
     text.prepare(QTransform(), captionFont);
     return *glyphs.insert(o.handle, std::move(text));
 }
@@ -222,7 +210,7 @@ QRect Plotwell::Impl::captionInk(ObjectFacts &f, const Drawing::Object &o)
 {
     constexpr int anywhere = std::numeric_limits<int>::max() / 4;
     if (!f.inkKnown) {
-        const QString text = PlotwellDetail::captionText(o);
+        const QString text = o.captionLine();
         // The font's glyph boxes are only trusted for text before the
         // combining marks (U+0300): marks stack above and below their base
         // letter by offsets the boxes leave out, and other scripts may come

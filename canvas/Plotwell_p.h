@@ -398,6 +398,3 @@ struct Plotwell::Impl
     int resolve(const Drawing &drawing, const Moved &m) const;
 };
 
-namespace PlotwellDetail {
-QString captionText(const Drawing::Object &o);   // single line, as drawn
-}

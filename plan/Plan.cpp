@@ -1,30 +1,5 @@
 #include "plan/Plan.h"
 
-namespace {
-
-// Colours of a palette number: the fill (invalid outside the palette) and the
-// text colour that goes with it.
-struct ColourPair
-{
-    QColor fill;
-    QColor text;
-    bool readable = false;   // the "Colour" text was a whole number
-};
-
-ColourPair coloursOf(const QString &colourText)
-{
-    bool ok = false;
-    const qint64 c = Schema::toWholeNumber(colourText, &ok);
-    if (!ok)
-        return {};
-    // A number outside the palette has no fill colour; its text colour still
-    // follows the rule.
-    const QColor fill = c >= 0 && c < Schema::PaletteSize ? Schema::palette(int(c)) : QColor();
-    return {fill, Schema::contrastingText(c), true};
-}
-
-} // namespace
-
 Plan::Plan(Drawing &drawing)
     : m_drawing(drawing)
 {
@@ -92,17 +67,8 @@ QString Plan::attribute(Handle h, QStringView key) const
 
 Plan::Handle Plan::selectedObject() const
 {
-    const int n = m_drawing.selectedCount();
-    if (n == 0)
-        return 0;
-    // The drawing remembers the object selected last; with one selected that
-    // is the answer without a walk.
-    const Handle saved = m_drawing.currentHandle();
-    auto &drawing = const_cast<Drawing &>(m_drawing);
-    drawing.makeSelectedCurrent();
-    const Handle h = drawing.currentHandle();
-    drawing.setCurrentHandle(saved);
-    return h;
+    const int index = m_drawing.selectedIndex();
+    return index < 0 ? 0 : m_drawing.objectAt(index).handle;
 }
 
 Plan::Handle Plan::makeSelectedCurrent()
@@ -169,11 +135,6 @@ void Plan::setLayer(Handle h, int layer)
     });
 }
 
-void Plan::setBounds(Handle h, int x1, int y1, int x2, int y2)
-{
-    withObject(h, [&] { m_drawing.setBounds(x1, y1, x2, y2); });
-}
-
 void Plan::moveBy(Handle h, int dx, int dy)
 {
     withObject(h, [&] { m_drawing.moveBy(dx, dy); });
@@ -191,13 +152,6 @@ bool Plan::writeSelected(QStringView key, QStringView value)
     m_drawing.makeSelectedCurrent();
     m_drawing.setAttribute(key, value);
     return true;
-}
-
-void Plan::applyColourNumber(Handle h)
-{
-    const ColourPair c = coloursOf(attribute(h, Schema::Colour));
-    if (c.readable)
-        setColours(h, c.fill, c.text);
 }
 
 void Plan::applyTextContrast(Handle h)

@@ -107,7 +107,6 @@ public:
     // An invalid colour leaves that colour as it is.
     void setColours(Handle h, const QColor &fill, const QColor &text);
     void setLayer(Handle h, int layer);
-    void setBounds(Handle h, int x1, int y1, int x2, int y2);
     void moveBy(Handle h, int dx, int dy);
     void deleteObject(Handle h);
 
@@ -116,10 +115,8 @@ public:
     // happens. Returns whether the value was written.
     bool writeSelected(QStringView key, QStringView value);
 
-    // Fill from the object's "Colour" (when it names a palette colour) and the
-    // text colour that goes with it: white up to 6, black above.
-    void applyColourNumber(Handle h);
-    // Only the text colour, from "Colour".
+    // The text colour that goes with the object's "Colour": white up to 6,
+    // black above.
     void applyTextContrast(Handle h);
 
     // --- the start object ------------------------------------------------------------

@@ -24,18 +24,6 @@ constexpr double MarginUnits = 4.0;
 // each other when captions are enlarged for paper.
 constexpr int FitRounds = 4;
 
-QString captionOf(const Drawing::Object &o)
-{
-    QString text = o.attributes.value(AttributeStore::CaptionKey);
-    // One line, as on the canvas.
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
-            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
 QFont captionFont()
 {
     QFont font;
@@ -60,7 +48,7 @@ struct Measured
         captions.resize(size_t(n));
         widths.resize(size_t(n));
         for (int i = 0; i < n; ++i) {
-            captions[size_t(i)] = captionOf(drawing.objectAt(i));
+            captions[size_t(i)] = drawing.objectAt(i).captionLine();
             widths[size_t(i)] = captions[size_t(i)].isEmpty() ? 0.0 : metrics.horizontalAdvance(captions[size_t(i)]);
         }
     }
